@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// Hands parameter values from listeners (any thread) to the audio thread.
+// A listener posts the newest value of a slot; the audio thread takes the set of
+// changed slots once per block and applies them before it processes, so ramps
+// always start from the value the audio thread is using. Wait-free both ways.
+template <int NumSlots>
+class ParameterInbox
+{
+    static_assert (NumSlots > 0 && NumSlots <= 32, "one bit per slot");
+
+public:
+    using Mask = std::uint32_t;
+
+    void post (int slot, float value) noexcept
+    {
+        values[(size_t) slot].store (value, std::memory_order_relaxed);
+        changed.fetch_or (Mask (1) << slot, std::memory_order_release);
+    }
+
+    // Audio thread: the slots posted since the last call. A post racing with this
+    // call is either in this mask or in the next one, never lost.
+    Mask takeChanged() noexcept { return changed.exchange (0, std::memory_order_acquire); }
+
+    float get (int slot) const noexcept { return values[(size_t) slot].load (std::memory_order_relaxed); }
+
+    static bool contains (Mask mask, int slot) noexcept { return ((mask >> slot) & 1u) != 0; }
+
+private:
+    std::array<std::atomic<float>, (size_t) NumSlots> values {};
+    std::atomic<Mask> changed { 0 };
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The few operating-system services the engine needs, on JUCE's portable calls.
+namespace PlatformFolders
+{
+    // The user's Documents folder: the XDG documents folder, else ~/Documents;
+    // the home folder when neither can be had.
+    juce::File userDocumentsFolder();
+
+    // parent/name with the platform's separator; an empty parent means the root.
+    juce::File join (const juce::File& parent, const juce::String& name);
+
+    // True when the path names an existing regular file (not a folder).
+    bool isExistingFile (const juce::File& file);
+} // namespace PlatformFolders
