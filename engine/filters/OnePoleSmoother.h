@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/filters/MovingAverage.h"
+
+// Glide of a two-channel time curve: a one-pole low-pass (exponential glide) or a
+// moving average (linear glide), then a second moving average that rounds the corners.
+class OnePoleSmoother
+{
+public:
+    OnePoleSmoother() = default;
+
+    void prepare (double newSampleRate);
+    void setGlide (double seconds, double ratio) noexcept;
+    void setLinear (bool shouldBeLinear) noexcept;
+    void process (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+    void release();
+
+    double getCoefficient() const noexcept { return coefficient; }
+    bool isLinear() const noexcept { return linear; }
+
+    MovingAverage linearStage;
+    MovingAverage cornerStage;
+
+private:
+    double sampleRate = 1.0;
+    double coefficient = 1.0;
+    bool linear = false;
+    double state[2] = { 0.0, 0.0 };
+};
