@@ -1,0 +1,72 @@
+#include "engine/effects/DynamicLowShelf.h"
+
+#include "engine/effects/FxAmount.h"
+
+#include <cmath>
+
+namespace
+{
+    // One step of y = g·x + (1 − g)·y₋₁. A non-finite result is not kept as state,
+    // so one bad sample cannot silence the channel until the next reset.
+    float lowPassStep (float x, float meanEnergy, float sensitivity, float& last) noexcept
+    {
+        const auto g = 1.0f / (meanEnergy * sensitivity + 1.0f);
+        const auto y = g * x - (g - 1.0f) * last;
+        last = std::isfinite (y) ? y : 0.0f;
+        return y;
+    }
+}
+
+void DynamicLowShelf::prepare (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    rateScale = (float) std::max (1.0, sampleRate / 44100.0);
+    energy.prepare (sampleRate);
+    energyPrepared = true;
+    reset();
+    setAmount (amount);
+}
+
+void DynamicLowShelf::release()
+{
+    energy.release();
+    energyPrepared = false;
+}
+
+void DynamicLowShelf::setAmount (float newAmount)
+{
+    // Negative amounts would make the coefficient's denominator cross zero.
+    amount = limitFxAmount (newAmount);
+    sensitivity = amount * rateScale * 2.0f;
+    energy.setLength ((1.0 - (double) amount) * longestWindowSeconds);
+}
+
+void DynamicLowShelf::processSample (float* left, float* right)
+{
+    const auto doubledLeft = 2.0f * *left;
+    const auto doubledRight = 2.0f * *right;
+    double energies[2] = { (double) (doubledLeft * doubledLeft), (double) (doubledRight * doubledRight) };
+
+    // A view on the two values: one running-sum step per channel, no allocation.
+    double* channels[2] = { energies, energies + 1 };
+    juce::AudioBuffer<double> step (channels, 2, 1);
+    energy.process (step, 1);
+
+    *left = lowPassStep (*left, (float) energies[0], sensitivity, lastLeft);
+    *right = lowPassStep (*right, (float) energies[1], sensitivity, lastRight);
+}
+
+void DynamicLowShelf::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    processBlockBySample (buffer, numSamples);
+}
+
+void DynamicLowShelf::reset()
+{
+    lastLeft = 0.0f;
+    lastRight = 0.0f;
+
+    // Same rate: the history keeps its storage and is only cleared (length kept).
+    if (energyPrepared)
+        energy.prepare (sampleRate);
+}

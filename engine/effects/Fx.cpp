@@ -1,0 +1,34 @@
+#include "engine/effects/Fx.h"
+
+#include <cmath>
+
+void Fx::processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const auto channels = buffer.getNumChannels();
+
+    if (channels == 0)
+        return;
+
+    auto* left = buffer.getWritePointer (0);
+
+    if (channels == 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float unused = left[i];
+            processSample (left + i, &unused);
+        }
+        return;
+    }
+
+    auto* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+        processSample (left + i, right + i);
+}
+
+int Fx::rampLength (double sampleRate) noexcept
+{
+    const auto steps = std::floor (sampleRate * (double) 0.005f);
+    return steps > 0.0 ? (int) steps : 0;
+}

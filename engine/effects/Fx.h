@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// One character effect (or a stage of one). Everything except setAmount runs on
+// the audio thread; setAmount is called by the owner on the audio thread too
+// (parameter changes arrive through the owner's inbox), so implementations need
+// no synchronisation of their own.
+class Fx
+{
+public:
+    virtual ~Fx() = default;
+
+    virtual void prepare (double sampleRate, int maximumBlockSize) = 0;
+    virtual void release() = 0;
+    virtual void processBlock (juce::AudioBuffer<float>& buffer, int numSamples) = 0;
+    virtual void processSample (float* left, float* right) = 0;
+    virtual void setAmount (float amount) = 0;
+    virtual void reset() {}
+
+protected:
+    // The common block path: processSample on each sample pair of channels 0 and 1.
+    void processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    // floor(sampleRate * 0.005f): the length of every 5 ms effect ramp, in steps.
+    static int rampLength (double sampleRate) noexcept;
+};

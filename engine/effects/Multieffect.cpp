@@ -1,0 +1,180 @@
+#include "engine/effects/Multieffect.h"
+
+#include "engine/PluginConstants.h"
+#include "engine/effects/BitCrush.h"
+#include "engine/effects/BucketBrigade.h"
+#include "engine/effects/Downsampler.h"
+#include "engine/effects/Foldback.h"
+#include "engine/effects/LooseCable.h"
+#include "engine/effects/MildOverdrive.h"
+#include "engine/effects/NullFx.h"
+#include "engine/effects/Spring.h"
+#include "engine/effects/Tape.h"
+#include "engine/effects/Tube.h"
+
+#include <cmath>
+
+namespace
+{
+    bool isUsable (float value) noexcept { return std::isfinite (value); }
+
+    float limitCutoff (float hz) noexcept { return juce::jlimit (20.0f, 20000.0f, hz); }
+
+    // Ties to even, like every choice value; limited first so the conversion is defined.
+    int typeIndex (float value) noexcept
+    {
+        return (int) std::nearbyint (juce::jlimit (0.0f, (float) (Multieffect::numTypes - 1), value));
+    }
+}
+
+Multieffect::Multieffect()
+{
+    effects.add (new Tape());          // 0 "Tape"
+    effects.add (new BucketBrigade()); // 1 "Bucket"
+    effects.add (new Tube());          // 2 "Tube"
+    effects.add (new MildOverdrive()); // 3 "Diode"
+    effects.add (new Spring());        // 4 "Spring"
+    effects.add (new Foldback());      // 5 "Softclip"
+    effects.add (new LooseCable());    // 6 "Gate"
+    effects.add (new BitCrush());      // 7 "Quantize"
+    effects.add (new Downsampler());   // 8 "Decimate"
+    effects.add (new NullFx());        // 9 amount 0
+}
+
+Multieffect::~Multieffect() = default;
+
+void Multieffect::setRandomSeed (juce::int64 seed)
+{
+    static_cast<Tape*> (effects.getUnchecked (0))->setRandomSeed (seed);
+}
+
+void Multieffect::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::LPF)
+        inbox.post (lpfSlot, newValue);
+    if (parameterID == ParamIDs::HPF)
+        inbox.post (hpfSlot, newValue);
+    if (parameterID == ParamIDs::FxType)
+        inbox.post (fxTypeSlot, newValue);
+    if (parameterID == ParamIDs::Saturation)
+        inbox.post (saturationSlot, newValue);
+}
+
+void Multieffect::applyParameterChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+
+    if (changed == 0)
+        return;
+
+    if (inbox.contains (changed, lpfSlot))
+        storeLowPass (inbox.get (lpfSlot));
+    if (inbox.contains (changed, hpfSlot))
+        storeHighPass (inbox.get (hpfSlot));
+    if (inbox.contains (changed, fxTypeSlot))
+        storeType (inbox.get (fxTypeSlot));
+    if (inbox.contains (changed, saturationSlot))
+        storeAmount (inbox.get (saturationSlot));
+
+    updateCurrentIndex();
+}
+
+void Multieffect::prepare (double sampleRate, int maximumBlockSize)
+{
+    // Pending values are only stored here; everything below re-applies them for the new rate.
+    const auto changed = inbox.takeChanged();
+
+    if (inbox.contains (changed, lpfSlot) && isUsable (inbox.get (lpfSlot)))
+        lpfFrequency = limitCutoff (inbox.get (lpfSlot));
+    if (inbox.contains (changed, hpfSlot) && isUsable (inbox.get (hpfSlot)))
+        hpfFrequency = limitCutoff (inbox.get (hpfSlot));
+    if (inbox.contains (changed, fxTypeSlot) && isUsable (inbox.get (fxTypeSlot)))
+        selectedType = typeIndex (inbox.get (fxTypeSlot));
+    if (inbox.contains (changed, saturationSlot) && isUsable (inbox.get (saturationSlot)))
+        amount = juce::jlimit (0.0f, 1.0f, inbox.get (saturationSlot));
+
+    for (int i = numEffects; --i >= 0;)
+        effects.getUnchecked (i)->prepare (sampleRate, maximumBlockSize);
+
+    filterPair.prepare (sampleRate, maximumBlockSize, lpfFrequency, hpfFrequency);
+
+    storeAmount (amount);
+    updateCurrentIndex();
+}
+
+void Multieffect::reset() noexcept
+{
+    for (int i = numEffects; --i >= 0;)
+        effects.getUnchecked (i)->reset();
+
+    filterPair.reset();
+}
+
+void Multieffect::release()
+{
+    for (int i = numEffects; --i >= 0;)
+        effects.getUnchecked (i)->release();
+
+    filterPair.release();
+}
+
+void Multieffect::processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    numSamples = juce::jmin (numSamples, buffer.getNumSamples());
+
+    if (numSamples <= 0)
+        return;
+
+    effects.getUnchecked (currentIndex)->processBlock (buffer, numSamples);
+    filterPair.process (buffer, numSamples);
+}
+
+void Multieffect::processSample (float* left, float* right) noexcept
+{
+    effects.getUnchecked (currentIndex)->processSample (left, right);
+    *left = filterPair.processSample (*left, 0);
+    *right = filterPair.processSample (*right, 1);
+}
+
+void Multieffect::storeLowPass (float hz) noexcept
+{
+    if (! isUsable (hz))
+        return;
+
+    lpfFrequency = limitCutoff (hz);
+    filterPair.setLowPass (lpfFrequency);
+}
+
+void Multieffect::storeHighPass (float hz) noexcept
+{
+    if (! isUsable (hz))
+        return;
+
+    hpfFrequency = limitCutoff (hz);
+    filterPair.setHighPass (hpfFrequency);
+}
+
+void Multieffect::storeType (float value) noexcept
+{
+    if (! isUsable (value))
+        return;
+
+    selectedType = typeIndex (value);
+    effects.getUnchecked (selectedType)->setAmount (amount);
+}
+
+void Multieffect::storeAmount (float value) noexcept
+{
+    if (! isUsable (value))
+        return;
+
+    amount = juce::jlimit (0.0f, 1.0f, value);
+    effects.getUnchecked (selectedType)->setAmount (amount);
+}
+
+void Multieffect::updateCurrentIndex() noexcept
+{
+    currentIndex = amount != 0.0f ? selectedType : nullIndex;
+}

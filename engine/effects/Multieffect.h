@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/ParameterInbox.h"
+#include "engine/effects/FilterPair.h"
+#include "engine/effects/Fx.h"
+
+// The character effect ("FxType", "Saturation") and the "LPF"/"HPF" pair.
+// Listens to those four parameters on any thread and only posts the values;
+// the audio thread applies them in applyParameterChanges.
+class Multieffect : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    static constexpr int numTypes = 9;        // selectable: "Tape" .. "Decimate"
+    static constexpr int nullIndex = numTypes; // NullFx, used while the amount is 0
+    static constexpr int numEffects = numTypes + 1;
+
+    Multieffect();
+    ~Multieffect() override;
+
+    // Any thread: posts the value; takes effect at the next applyParameterChanges.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Audio thread, once at the start of every block (whatever the routing).
+    // processBlock also calls it.
+    void applyParameterChanges() noexcept;
+
+    // Seeds the noise of "Tape", the only effect that draws random numbers.
+    void setRandomSeed (juce::int64 seed);
+
+    void prepare (double sampleRate, int maximumBlockSize);
+    void reset() noexcept;
+    void release();
+
+    // Audio thread. processSample is the per-sample path inside the feedback loop.
+    void processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void processSample (float* left, float* right) noexcept;
+
+    int getCurrentIndex() const noexcept { return currentIndex; }
+    int getSelectedType() const noexcept { return selectedType; }
+    float getAmount() const noexcept { return amount; }
+    Fx& getEffect (int index) noexcept { return *effects.getUnchecked (index); }
+    FilterPair& getFilterPair() noexcept { return filterPair; }
+
+private:
+    enum Slot { lpfSlot, hpfSlot, fxTypeSlot, saturationSlot, numSlots };
+
+    void storeLowPass (float hz) noexcept;
+    void storeHighPass (float hz) noexcept;
+    void storeType (float value) noexcept;
+    void storeAmount (float value) noexcept;
+    void updateCurrentIndex() noexcept;
+
+    float lpfFrequency = 20000.0f;
+    float hpfFrequency = 20.0f;
+    float amount = 0.0f;
+    int selectedType = 0;
+    int currentIndex = 0;
+    FilterPair filterPair;
+    juce::OwnedArray<Fx> effects;
+
+    ParameterInbox<numSlots> inbox;
+};

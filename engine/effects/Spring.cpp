@@ -1,0 +1,69 @@
+#include "engine/effects/Spring.h"
+
+#include <cmath>
+
+Spring::Spring()
+{
+    for (int i = 0; i < maxStages; ++i)
+        stages.add (new MultiBiquad());
+}
+
+void Spring::prepare (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+
+    for (auto* stage : stages)
+        stage->setSampleRate (sampleRate);
+
+    update();
+}
+
+void Spring::release() {}
+
+void Spring::setAmount (float newAmount)
+{
+    amount = newAmount;
+    update();
+}
+
+void Spring::update()
+{
+    const auto note = 127.0f - amount * 58.0f;
+    const auto f = std::pow (2.0f, (note - 69.0f) / 12.0f) * 440.0f;
+    frequency = juce::jmin ((float) sampleRate * 0.5f, f);
+
+    // Limited before the conversion so that no amount makes it undefined.
+    const auto stageCount = std::ceil (amount * (float) maxStages);
+    activeStages = std::isfinite (stageCount) ? (int) juce::jlimit (0.0f, (float) maxStages, stageCount) : 0;
+
+    // The shared design keeps the all-pass away from half the rate, where it would
+    // put its poles on the unit circle.
+    const auto coefficients = MultiBiquad::design (3, sampleRate, (double) frequency, (double) 0.3333f);
+
+    for (auto* stage : stages)
+        stage->installCoefficients (coefficients);
+}
+
+void Spring::processSample (float* left, float* right)
+{
+    for (int i = 0; i < activeStages; ++i)
+        stages.getUnchecked (i)->processStereo (left, right);
+}
+
+void Spring::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const auto channels = juce::jmin (2, buffer.getNumChannels());
+
+    if (channels == 0 || numSamples <= 0)
+        return;
+
+    for (int i = 0; i < activeStages; ++i)
+        stages.getUnchecked (i)->process (buffer.getArrayOfWritePointers(), numSamples, channels);
+}
+
+void Spring::reset()
+{
+    // Stages above the active count keep their state and resume from it.
+    for (int i = 0; i < activeStages; ++i)
+        stages.getUnchecked (i)->reset();
+}

@@ -1,0 +1,72 @@
+#include "engine/effects/Tape.h"
+
+#include "engine/effects/FxAmount.h"
+
+#include <cmath>
+
+void Tape::prepare (double sampleRate, int maximumBlockSize)
+{
+    asperity.prepare (sampleRate, 0);
+    overdrive.prepare (sampleRate, 0);
+    lowShelf.prepare (sampleRate, maximumBlockSize);
+
+    highPass.setSampleRate (sampleRate);
+    highPass.setType (1);
+    lowPass.setSampleRate (sampleRate);
+    lowPass.setType (0);
+
+    setAmount (amount);
+}
+
+void Tape::release()
+{
+    asperity.release();
+    overdrive.release();
+    lowShelf.release();
+}
+
+void Tape::setAmount (float newAmount)
+{
+    amount = limitFxAmount (newAmount);
+
+    asperity.setAmount (amount);
+    overdrive.setAmount (amount * 0.43f);
+    lowShelf.setAmount (std::sqrt (amount));
+
+    const auto a = (double) amount;
+    highPass.setCutoffAndQ (a * 30.0 + 10.0, a * 0.8928932426553099 + 0.707106781186548);
+    lowPass.setCutoffAndQ ((1.0 - a) * 5000.0 + 15000.0, a * 0.09289321881345203 + 0.707106781186548);
+}
+
+void Tape::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    const auto channels = juce::jmin (2, buffer.getNumChannels());
+
+    if (channels == 0 || numSamples <= 0)
+        return;
+
+    asperity.processBlock (buffer, numSamples);
+    overdrive.processBlock (buffer, numSamples);
+    lowShelf.processBlock (buffer, numSamples);
+
+    highPass.process (buffer.getArrayOfWritePointers(), numSamples, channels);
+    lowPass.process (buffer.getArrayOfWritePointers(), numSamples, channels);
+}
+
+void Tape::processSample (float* left, float* right)
+{
+    asperity.processSample (left, right);
+    overdrive.processSample (left, right);
+    lowShelf.processSample (left, right);
+    highPass.processStereo (left, right);
+    lowPass.processStereo (left, right);
+}
+
+void Tape::reset()
+{
+    asperity.reset();
+    overdrive.reset();
+    lowShelf.reset();
+    highPass.reset();
+    lowPass.reset();
+}

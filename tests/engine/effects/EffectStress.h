@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/effects/Fx.h"
+
+#include <cmath>
+#include <vector>
+
+namespace effect_stress
+{
+    struct Extremes
+    {
+        bool allFinite = true;
+        float peak = 0.0f;
+
+        void take (float x) noexcept
+        {
+            allFinite = allFinite && std::isfinite (x);
+            peak = std::max (peak, std::abs (x));
+        }
+    };
+
+    // Runs the effect the way the delay's feedback routing does: each output is
+    // fed back, scaled, after a short delay, with fresh noise added.
+    inline Extremes runFeedbackLoop (Fx& fx, double sampleRate, double seconds, float feedback,
+                                     float noiseLevel, juce::int64 seed = 1)
+    {
+        juce::Random random (seed);
+        const auto delay = (size_t) std::max (1.0, sampleRate * 0.003);
+        std::vector<float> left (delay, 0.0f), right (delay, 0.0f);
+        Extremes result;
+
+        const auto total = (long) (sampleRate * seconds);
+        size_t index = 0;
+
+        for (long i = 0; i < total; ++i)
+        {
+            auto l = (2.0f * random.nextFloat() - 1.0f) * noiseLevel + feedback * left[index];
+            auto r = (2.0f * random.nextFloat() - 1.0f) * noiseLevel + feedback * right[index];
+            fx.processSample (&l, &r);
+            result.take (l);
+            result.take (r);
+            left[index] = l;
+            right[index] = r;
+            index = (index + 1) % delay;
+        }
+
+        return result;
+    }
+
+    // Block path on noise, blocks of varying size up to maximumBlockSize.
+    inline Extremes runBlocks (Fx& fx, double sampleRate, double seconds, int maximumBlockSize,
+                               float noiseLevel, juce::int64 seed = 2)
+    {
+        juce::Random random (seed);
+        juce::AudioBuffer<float> buffer (2, maximumBlockSize);
+        Extremes result;
+
+        for (long done = 0, total = (long) (sampleRate * seconds); done < total;)
+        {
+            const auto n = 1 + random.nextInt (maximumBlockSize);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    buffer.setSample (c, i, (2.0f * random.nextFloat() - 1.0f) * noiseLevel);
+
+            fx.processBlock (buffer, n);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    result.take (buffer.getSample (c, i));
+
+            done += n;
+        }
+
+        return result;
+    }
+
+    inline const std::vector<double>& allSampleRates()
+    {
+        static const std::vector<double> rates { 8000.0, 11025.0, 22050.0, 32000.0, 44100.0, 48000.0,
+                                                 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 };
+        return rates;
+    }
+}
