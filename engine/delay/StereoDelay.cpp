@@ -1,0 +1,297 @@
+#include "engine/delay/StereoDelay.h"
+
+#include "engine/PluginConstants.h"
+
+#include <cmath>
+
+namespace
+{
+    // Repeats may grow with a feedback above 1; the line stays finite and well inside
+    // what the effects in the loop can take.
+    constexpr float lineLimit = 1.0e4f;
+    constexpr float snapBound = 1.0e-8f;
+    constexpr double integerTolerance = 1.0e-9;
+
+    inline float limitToLine (float x) noexcept
+    {
+        if (std::isnan (x))
+            return 0.0f;
+
+        return juce::jlimit (-lineLimit, lineLimit, x);
+    }
+
+    // Ties to even, like every choice value; limited first so the conversion is defined.
+    inline int choiceIndex (float value, int last) noexcept
+    {
+        return (int) std::nearbyint (juce::jlimit (0.0f, (float) last, value));
+    }
+}
+
+void StereoDelay::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::levelDelta)
+        inbox.post (levelDeltaSlot, newValue);
+    else if (parameterID == ParamIDs::feedback)
+        inbox.post (feedbackSlot, newValue);
+    else if (parameterID == ParamIDs::xtalk)
+        inbox.post (xtalkSlot, newValue);
+    else if (parameterID == ParamIDs::interpolation)
+        inbox.post (interpolationSlot, newValue);
+    else if (parameterID == ParamIDs::FxRouting)
+        inbox.post (routingSlot, newValue);
+}
+
+void StereoDelay::applyParameterChanges() noexcept
+{
+    applyOwnChanges();
+    multieffect.applyParameterChanges();
+}
+
+void StereoDelay::applyOwnChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+    if (changed == 0)
+        return;
+
+    // Values that are not numbers are ignored; the others are kept inside their parameter ranges.
+    auto take = [&] (int slot, float& value)
+    {
+        if (! inbox.contains (changed, slot))
+            return false;
+        value = inbox.get (slot);
+        return std::isfinite (value);
+    };
+
+    float value = 0.0f;
+
+    if (take (levelDeltaSlot, value))
+    {
+        levelDelta = juce::jlimit (-2.0f, 2.0f, value);
+        updateLevels();
+    }
+
+    if (take (feedbackSlot, value))
+        feedbackRamp.setTargetValue (juce::jlimit (-2.0f, 2.0f, value));
+
+    if (take (xtalkSlot, value))
+    {
+        crossTalk = juce::jlimit (0.0f, 1.0f, value);
+        updateCrossTalk();
+    }
+
+    if (take (interpolationSlot, value))
+        interpolation = choiceIndex (value, allpass);
+
+    if (take (routingSlot, value))
+        routing = choiceIndex (value, after);
+}
+
+void StereoDelay::updateCrossTalk() noexcept
+{
+    directRamp.setTargetValue (1.0f - crossTalk);
+    crossRamp.setTargetValue (crossTalk);
+}
+
+void StereoDelay::updateLevels() noexcept
+{
+    const float c = 1.0f - std::abs (levelDelta);
+
+    if (levelDelta > 0.0f)
+    {
+        rightLevelRamp.setTargetValue (1.0f);
+        leftLevelRamp.setTargetValue (c);
+    }
+    else
+    {
+        rightLevelRamp.setTargetValue (c);
+        leftLevelRamp.setTargetValue (1.0f);
+    }
+}
+
+void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
+{
+    jassert (newSampleRate > 0.0);
+    applyOwnChanges();
+
+    sampleRate = newSampleRate;
+    maxBlockSize = std::max (1, maximumBlockSize);
+    maxDelaySamples = std::max (0.0, std::nearbyint (sampleRate * 10.0));
+    length = (int) maxDelaySamples + maxBlockSize;
+    delayBuffer.setSize (2, length);
+
+    const int rampSteps = (int) (sampleRate * (double) 0.005f);
+    feedbackRamp.reset (rampSteps);
+    directRamp.reset (rampSteps);
+    crossRamp.reset (rampSteps);
+    updateCrossTalk();
+    rightLevelRamp.reset (rampSteps);
+    leftLevelRamp.reset (rampSteps);
+    updateLevels();
+
+    multieffect.prepare (sampleRate, maxBlockSize);
+
+    // The line may have become shorter; it is cleared below, so any position inside will do.
+    if (writeIndex >= length)
+        writeIndex = 0;
+
+    reset();
+}
+
+void StereoDelay::reset() noexcept
+{
+    delayBuffer.clear();
+    multieffect.reset();
+    allpassState[0] = allpassState[1] = 0.0f;
+}
+
+void StereoDelay::release()
+{
+    delayBuffer.setSize (0, 0);
+    multieffect.release();
+}
+
+bool StereoDelay::isReady() const noexcept
+{
+    return delayBuffer.getNumChannels() == 2 && delayBuffer.getNumSamples() == length;
+}
+
+void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (! isReady() || input.getNumChannels() == 0)
+        return;
+
+    numSamples = juce::jlimit (0, std::min (maxBlockSize, input.getNumSamples()), numSamples);
+    const bool fixedLevels = ! leftLevelRamp.isSmoothing() && ! rightLevelRamp.isSmoothing();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& level = ch == 0 ? leftLevelRamp : rightLevelRamp;
+        const float* in = input.getReadPointer (std::min (ch, input.getNumChannels() - 1));
+        float* line = delayBuffer.getWritePointer (ch);
+
+        if (fixedLevels)
+        {
+            const float gain = level.getTargetValue();
+            const int firstRun = std::min (numSamples, length - writeIndex);
+
+            for (int i = 0; i < firstRun; ++i)
+                line[writeIndex + i] = limitToLine (in[i] * gain);
+            for (int i = firstRun; i < numSamples; ++i)
+                line[i - firstRun] = limitToLine (in[i] * gain);
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+                line[wrap (writeIndex + i)] = limitToLine (level.getNextValue() * in[i]);
+        }
+    }
+}
+
+void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& times, int numSamples) noexcept
+{
+    if (work.getNumChannels() < 2)
+        return;
+
+    numSamples = juce::jlimit (0, work.getNumSamples(), numSamples);
+    const int numDelayed = isReady() && times.getNumChannels() > 0
+                               ? std::min ({ numSamples, maxBlockSize, times.getNumSamples() })
+                               : 0;
+
+    // Whatever cannot be read from the line (not prepared, released) is silence.
+    if (numDelayed < numSamples)
+        for (int ch = 0; ch < 2; ++ch)
+            work.clear (ch, numDelayed, numSamples - numDelayed);
+
+    if (numDelayed == 0)
+        return;
+
+    float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
+    float* out[2] = { work.getWritePointer (0), work.getWritePointer (1) };
+    const double* time[2] = { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) };
+    const Interpolator interpolate = interpolators[(size_t) interpolation];
+
+    for (int i = 0; i < numDelayed; ++i)
+    {
+        double d[2];
+        float y[2];
+        const double p = (double) (writeIndex + i + length);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            // In samples, NaN-safe, never past 10 s.
+            const double samples = sampleRate * time[ch][i];
+            d[ch] = samples > 0.0 ? std::min (samples, maxDelaySamples) : 0.0;
+
+            // A position a hair off an integer would put the allpass at its pole.
+            double x = p - d[ch];
+            const double nearest = std::nearbyint (x);
+            if (std::abs (x - nearest) <= integerTolerance)
+                x = nearest;
+
+            y[ch] = (this->*interpolate) (line[ch], x, allpassState[ch]);
+        }
+
+        if (routing == feedbackAndOutput)
+            multieffect.processSample (&y[0], &y[1]);
+
+        out[0][i] = y[0];
+        out[1][i] = y[1];
+
+        if (routing == feedbackLoop)
+            multieffect.processSample (&y[0], &y[1]);
+
+        const int k = wrap (writeIndex + i);
+        const float g = feedbackRamp.getNextValue();
+        const float fL = g * y[0];
+        const float fR = g * y[1];
+        const float a = directRamp.getNextValue();
+        const float b = crossRamp.getNextValue();
+
+        float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
+                          (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
+                feed[ch] = 0.0f;
+
+            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
+        }
+    }
+}
+
+void StereoDelay::advanceWriteIndex (int numSamples) noexcept
+{
+    numSamples = juce::jlimit (0, maxBlockSize, numSamples);
+    writeIndex = (writeIndex + numSamples) % length;
+}
+
+float StereoDelay::readNone (const float* samples, double x, float&) const noexcept
+{
+    return samples[(int) std::nearbyint (x) % length];
+}
+
+float StereoDelay::readLinear (const float* samples, double x, float&) const noexcept
+{
+    const int i = (int) x;
+    const double f = x - i;
+    const int i0 = i % length;
+    const int i1 = wrap (i0 + 1);
+    return (float) (samples[i0] * (1.0 - f) + samples[i1] * f);
+}
+
+float StereoDelay::readAllpass (const float* samples, double x, float& state) const noexcept
+{
+    const int i = (int) x;
+    const double f = x - i;
+    const double d = 1.0 - f;
+    const auto eta = (float) ((1.0 - d) / (1.0 + d));
+    const int i0 = i % length;
+    const int i1 = wrap (i0 + 1);
+
+    const float y = samples[i0] + eta * (samples[i1] - state);
+    state = y;
+    return y;
+}

@@ -1,0 +1,264 @@
+#include "engine/delay/TimeComputer.h"
+#include "engine/PluginConstants.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double secondsPerMetre = 0.002914602156805596; // sound at 343.1 m/s
+constexpr double lowestFrequency = 0.1;
+
+int kindOf (int unit) noexcept
+{
+    if (unit == TimeComputer::tempo)
+        return TimeComputer::milliseconds;
+    if (unit == TimeComputer::midiNote)
+        return TimeComputer::noteNumber;
+    return unit;
+}
+
+double deltaScaleOf (int unit) noexcept
+{
+    switch (unit)
+    {
+        case TimeComputer::meters:     return 0.1;
+        case TimeComputer::tempo:      return 0.001;
+        case TimeComputer::noteNumber:
+        case TimeComputer::midiNote:   return 0.01;
+        default:                       return 1.0;
+    }
+}
+} // namespace
+
+TimeComputer::TimeComputer (double initialTime, int unitIndex)
+    : unit (juce::jlimit (0, numUnits - 1, unitIndex)),
+      time (initialTime),
+      deltaScale (deltaScaleOf (unit)),
+      kind (kindOf (unit)),
+      isTempo (unit == tempo),
+      followsNotes (unit == midiNote)
+{
+    update();
+}
+
+void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 1.0;
+    curve.setSize (2, juce::jmax (0, maximumBlockSize));
+    curve.clear();
+    glideStart.setSize (2, 1);
+
+    glide.prepare (sampleRate);
+    glideStarted = false;
+
+    modRamp.reset ((int) std::floor (sampleRate * (double) 0.005f));
+    modRamp.setCurrentAndTargetValue (modAmount);
+
+    glide.setGlide (glideTime, glideRatio);
+    glide.setLinear (linearGlide);
+}
+
+void TimeComputer::release()
+{
+    curve.setSize (0, 0);
+    glideStart.setSize (0, 0);
+    glide.release();
+    glideStarted = false;
+}
+
+void TimeComputer::set (const juce::String& key, float value) noexcept
+{
+    if (key == "AnyTimeUnit")              set (Setting::anyTimeUnit, value);
+    else if (key == ParamIDs::timeTune)         set (Setting::timeTune, value);
+    else if (key == ParamIDs::timeDelta)        set (Setting::timeDelta, value);
+    else if (key == ParamIDs::timeSmtRatio)     set (Setting::timeSmtRatio, value);
+    else if (key == ParamIDs::timeSmoothing)    set (Setting::timeSmoothing, value);
+    else if (key == ParamIDs::timeLinSmoothing) set (Setting::timeLinSmoothing, value);
+    else if (key == ParamIDs::timeModAmt)       set (Setting::timeModAmt, value);
+}
+
+void TimeComputer::set (Setting setting, float value) noexcept
+{
+    // A non-finite value would stick in the glide's state for good.
+    if (! std::isfinite (value))
+        return;
+
+    const auto v = (double) value;
+
+    switch (setting)
+    {
+        case Setting::anyTimeUnit:
+            time = v;
+            update();
+            break;
+        case Setting::timeTune:
+            tune = v;
+            update();
+            break;
+        case Setting::timeDelta:
+            timeDelta = v;
+            update();
+            break;
+        case Setting::timeSmtRatio:
+            glideRatio = juce::jmax (0.0, v);
+            glide.setGlide (glideTime, glideRatio);
+            break;
+        case Setting::timeSmoothing:
+            // A negative glide would make the one-pole unstable.
+            glideTime = juce::jmax (0.0, v);
+            glide.setGlide (glideTime, glideRatio);
+            break;
+        case Setting::timeLinSmoothing:
+            linearGlide = v > 0.5;
+            glide.setLinear (linearGlide);
+            break;
+        case Setting::timeModAmt:
+            modAmount = v;
+            modRamp.setTargetValue (v);
+            break;
+    }
+}
+
+void TimeComputer::update() noexcept
+{
+    baseTime[0] = baseTime[1] = time + tune;
+
+    // Positive delta on the right channel, negative (by magnitude) on the left.
+    const int k = timeDelta > 0.0 ? 1 : 0;
+    const double d = std::abs (timeDelta) * deltaScale;
+
+    if (isTempo)
+        baseTime[k] += d * baseTime[k];
+    else
+        baseTime[k] += d;
+}
+
+void TimeComputer::fillBase (int start, int end) noexcept
+{
+    if (end <= start)
+        return;
+
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (curve.getWritePointer (ch) + start, baseTime[ch], end - start);
+}
+
+void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    if (! followsNotes)
+    {
+        fillBase (0, n);
+        return;
+    }
+
+    int start = 0;
+
+    for (const auto event : notes)
+    {
+        if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
+            continue;
+
+        // Positions outside the block land on its edges, never before the previous note.
+        const int position = juce::jmax (start, juce::jlimit (0, juce::jmax (0, n - 1), event.samplePosition));
+        fillBase (start, position);
+        time = (double) event.data[1];
+        update();
+        start = position;
+    }
+
+    fillBase (start, n);
+}
+
+void TimeComputer::primeGlide() noexcept
+{
+    // With a glide of 0 every stage holds one sample: one pass fills them all with the
+    // target, and the real lengths then refill each history with that value.
+    for (int ch = 0; ch < 2; ++ch)
+        glideStart.setSample (ch, 0, curve.getSample (ch, 0));
+
+    glide.setGlide (0.0, 0.0);
+    glide.setLinear (true);
+    glide.process (glideStart, 1);
+
+    glide.setLinear (linearGlide);
+    glide.setGlide (glideTime, glideRatio);
+    glideStarted = true;
+}
+
+void TimeComputer::applyGlide (int numSamples) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    if (! (glideTime > 0.0) || n == 0)
+        return;
+
+    if (! glideStarted)
+        primeGlide();
+
+    glide.process (curve, n);
+}
+
+void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSamples) noexcept
+{
+    const int n = juce::jmin (juce::jlimit (0, curve.getNumSamples(), numSamples), lfo.getNumSamples());
+
+    jassert (lfo.getNumChannels() >= 2);
+    if (n == 0 || lfo.getNumChannels() < 2)
+        return;
+
+    if (! modRamp.isSmoothing() && ! (modRamp.getCurrentValue() > 0.0))
+        return;
+
+    modRamp.applyGain (lfo, n);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto* lfoChannel = lfo.getWritePointer (ch);
+        auto* curveChannel = curve.getWritePointer (ch);
+
+        if (isTempo)
+        {
+            // Multiplicative: time = base × (1 + lfo × amount / 1000).
+            juce::FloatVectorOperations::multiply (lfoChannel, deltaScale, n);
+            juce::FloatVectorOperations::add (lfoChannel, 1.0, n);
+            juce::FloatVectorOperations::multiply (curveChannel, lfoChannel, n);
+        }
+        else
+        {
+            juce::FloatVectorOperations::addWithMultiply (curveChannel, lfoChannel, deltaScale, n);
+        }
+    }
+}
+
+void TimeComputer::hertzToSeconds (double* x, int numSamples) const noexcept
+{
+    juce::FloatVectorOperations::max (x, x, lowestFrequency, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        x[i] = 1.0 / x[i];
+}
+
+void TimeComputer::toSeconds (int numSamples) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    for (int ch = 0; ch < 2 && n > 0; ++ch)
+    {
+        auto* x = curve.getWritePointer (ch);
+
+        switch (kind)
+        {
+            case meters:       juce::FloatVectorOperations::multiply (x, secondsPerMetre, n); break;
+            case samples:      juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n); break;
+            case milliseconds: juce::FloatVectorOperations::multiply (x, 0.001, n); break;
+            case hertz:        hertzToSeconds (x, n); break;
+            case noteNumber:
+                for (int i = 0; i < n; ++i)
+                    x[i] = 440.0 * std::pow (2.0, (x[i] - 69.0) / 12.0);
+                hertzToSeconds (x, n);
+                break;
+            default: break;
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/filters/OnePoleSmoother.h"
+
+// Delay time for one time unit: keeps the unit's value, spreads it over the two
+// channels with the stereo delta, glides, adds the LFO modulation and converts
+// the per-sample curve to seconds. Everything except the constructor, prepare and
+// release runs on the audio thread (the adapter hands parameter changes over).
+class TimeComputer
+{
+public:
+    // Index = "timeUnit" value.
+    enum Unit
+    {
+        meters = 0,
+        samples,
+        milliseconds,
+        tempo,
+        hertz,
+        noteNumber,
+        midiNote,
+        numUnits
+    };
+
+    enum class Setting
+    {
+        anyTimeUnit,
+        timeTune,
+        timeDelta,
+        timeSmtRatio,
+        timeSmoothing,
+        timeLinSmoothing,
+        timeModAmt
+    };
+
+    TimeComputer (double initialTime, int unitIndex);
+
+    void prepare (double newSampleRate, int maximumBlockSize);
+    void release();
+
+    // Keys: "AnyTimeUnit" and the IDs of the setting parameters; others are ignored.
+    void set (const juce::String& key, float value) noexcept;
+    void set (Setting setting, float value) noexcept;
+    void update() noexcept;
+
+    // Block steps, in this order; the lfo buffer is changed in place.
+    void renderBase (const juce::MidiBuffer& notes, int numSamples) noexcept;
+    void applyGlide (int numSamples) noexcept;
+    void applyModulation (juce::AudioBuffer<double>& lfo, int numSamples) noexcept;
+    void toSeconds (int numSamples) noexcept;
+
+    int getUnit() const noexcept { return unit; }
+    double getTime() const noexcept { return time; }
+    double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
+    double getGlideTime() const noexcept { return glideTime; }
+    int getMaximumBlockSize() const noexcept { return curve.getNumSamples(); }
+    const juce::AudioBuffer<double>& getCurve() const noexcept { return curve; }
+
+private:
+    void fillBase (int start, int end) noexcept;
+    void primeGlide() noexcept;
+    void hertzToSeconds (double* x, int numSamples) const noexcept;
+
+    int unit;
+    double time;
+    double baseTime[2] {};
+    double deltaScale;
+    double timeDelta = 0.0;
+    double modAmount = 0.0;
+    double glideTime = 0.5;
+    double glideRatio = 0.25;
+    double tune = 0.0;
+    juce::SmoothedValue<double> modRamp { 0.0 };
+    int kind;
+    double sampleRate = 1.0;
+    bool linearGlide = false;
+    bool isTempo;
+    bool followsNotes;
+    juce::AudioBuffer<double> curve;
+    OnePoleSmoother glide;
+
+    // The smoother starts at 0 after prepare; its first run starts it from the target instead.
+    bool glideStarted = false;
+    juce::AudioBuffer<double> glideStart;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputer)
+};

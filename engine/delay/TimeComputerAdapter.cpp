@@ -1,0 +1,177 @@
+#include "engine/delay/TimeComputerAdapter.h"
+#include "engine/PluginConstants.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int defaultDivision = 11; // "1/8d "
+
+// Far beyond the longest delay; keeps absurd host tempos from flooding the glide's running sums.
+constexpr double longestTempoTimeMs = 1.0e6;
+
+double divisionLength (int index) noexcept
+{
+    const auto entry = syncDivisions.find (juce::jlimit (0, (int) syncDivisions.size() - 1, index));
+    return entry != syncDivisions.end() ? entry->second.second : 0.1875;
+}
+} // namespace
+
+TimeComputerAdapter::TimeComputerAdapter()
+    : division (divisionLength (defaultDivision))
+{
+    bpmTimeMs = division * 2000.0;
+
+    computers.add (new TimeComputer (10.0, TimeComputer::meters));
+    computers.add (new TimeComputer (1024.0, TimeComputer::samples));
+    computers.add (new TimeComputer (500.0, TimeComputer::milliseconds));
+    computers.add (new TimeComputer (bpmTimeMs, TimeComputer::tempo));
+    computers.add (new TimeComputer (50.0, TimeComputer::hertz));
+    computers.add (new TimeComputer (45.0, TimeComputer::noteNumber));
+    computers.add (new TimeComputer (45.0, TimeComputer::midiNote));
+}
+
+int TimeComputerAdapter::slotOf (const juce::String& id) noexcept
+{
+    const juce::String* ids[numSlots] = { &ParamIDs::timeUnit,      &ParamIDs::timeMTName,       &ParamIDs::timeSmpName,
+                                          &ParamIDs::timeMS,        &ParamIDs::timeHZ,           &ParamIDs::timeNN,
+                                          &ParamIDs::timeTune,      &ParamIDs::timeBPM,          &ParamIDs::timeSmoothing,
+                                          &ParamIDs::timeLinSmoothing, &ParamIDs::timeModAmt,    &ParamIDs::timeDelta,
+                                          &ParamIDs::timeSmtRatio };
+
+    for (int slot = 0; slot < numSlots; ++slot)
+        if (id == *ids[slot])
+            return slot;
+
+    return -1;
+}
+
+void TimeComputerAdapter::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    const int slot = slotOf (parameterID);
+
+    if (slot >= 0)
+        inbox.post (slot, newValue);
+}
+
+void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexcept
+{
+    computer.set (TimeComputer::Setting::timeDelta, timeDelta);
+    computer.set (TimeComputer::Setting::timeSmoothing, glideTime);
+    computer.set (TimeComputer::Setting::timeModAmt, modAmount);
+    computer.set (TimeComputer::Setting::timeLinSmoothing, linearGlide);
+    computer.set (TimeComputer::Setting::timeSmtRatio, glideRatio);
+}
+
+void TimeComputerAdapter::applyParameterChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+
+    if (changed == 0)
+        return;
+
+    const auto has = [changed] (int slot) { return ParameterInbox<numSlots>::contains (changed, slot); };
+
+    // The stored settings first, so that a unit switch in the same block re-sends the newest ones.
+    struct Stored { int slot; float* member; TimeComputer::Setting setting; };
+    const Stored stored[] = { { timeDeltaSlot, &timeDelta, TimeComputer::Setting::timeDelta },
+                              { timeSmoothingSlot, &glideTime, TimeComputer::Setting::timeSmoothing },
+                              { timeModAmtSlot, &modAmount, TimeComputer::Setting::timeModAmt },
+                              { timeLinSmoothingSlot, &linearGlide, TimeComputer::Setting::timeLinSmoothing },
+                              { timeSmtRatioSlot, &glideRatio, TimeComputer::Setting::timeSmtRatio } };
+
+    for (const auto& s : stored)
+        if (has (s.slot))
+            *s.member = inbox.get (s.slot);
+
+    if (has (timeUnitSlot))
+    {
+        unit = juce::jlimit (0, (int) TimeComputer::numUnits - 1, juce::roundToInt (inbox.get (timeUnitSlot)));
+        sendGlideAndModulation (*computers.getUnchecked (unit));
+    }
+    else
+    {
+        for (const auto& s : stored)
+            if (has (s.slot))
+                computers.getUnchecked (unit)->set (s.setting, *s.member);
+    }
+
+    const std::pair<int, int> values[] = { { timeMTNameSlot, TimeComputer::meters },
+                                           { timeSmpNameSlot, TimeComputer::samples },
+                                           { timeMSSlot, TimeComputer::milliseconds },
+                                           { timeHZSlot, TimeComputer::hertz },
+                                           { timeNNSlot, TimeComputer::noteNumber } };
+
+    for (const auto& [slot, index] : values)
+        if (has (slot))
+            computers.getUnchecked (index)->set (TimeComputer::Setting::anyTimeUnit, inbox.get (slot));
+
+    if (has (timeTuneSlot))
+        computers.getUnchecked (TimeComputer::midiNote)->set (TimeComputer::Setting::timeTune, inbox.get (timeTuneSlot));
+
+    if (has (timeBPMSlot))
+        division = divisionLength (juce::roundToInt (inbox.get (timeBPMSlot)));
+}
+
+void TimeComputerAdapter::prepare (double sampleRate, int maximumBlockSize)
+{
+    applyParameterChanges();
+
+    for (int i = computers.size(); --i >= 0;)
+    {
+        auto& computer = *computers.getUnchecked (i);
+        computer.prepare (sampleRate, maximumBlockSize);
+        sendGlideAndModulation (computer);
+    }
+}
+
+void TimeComputerAdapter::release()
+{
+    for (int i = computers.size(); --i >= 0;)
+        computers.getUnchecked (i)->release();
+}
+
+void TimeComputerAdapter::refreshTempo (double bpm) noexcept
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0)
+        bpm = 120.0;
+
+    if (bpm == lastBpm && division == lastDivision)
+        return;
+
+    bpmTimeMs = juce::jmin (longestTempoTimeMs, 60.0 / bpm * 1000.0 * division * 4.0);
+    computers.getUnchecked (TimeComputer::tempo)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
+    lastBpm = bpm;
+    lastDivision = division;
+}
+
+void TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (unit == TimeComputer::tempo)
+        refreshTempo (bpm);
+
+    auto& computer = *computers.getUnchecked (unit);
+    const int n = juce::jlimit (0, juce::jmin (timeBuffer.getNumSamples(), computer.getMaximumBlockSize()), numSamples);
+
+    computer.renderBase (notes, n);
+    computer.applyGlide (n);
+    computer.applyModulation (timeBuffer, n);
+    computer.toSeconds (n);
+
+    if (n == 0)
+        return;
+
+    const auto& curve = computer.getCurve();
+
+    for (int ch = 0; ch < juce::jmin (2, timeBuffer.getNumChannels()); ++ch)
+    {
+        const auto* in = curve.getReadPointer (ch);
+        auto* out = timeBuffer.getWritePointer (ch);
+
+        // Written so that NaN lands on 0.
+        for (int i = 0; i < n; ++i)
+            out[i] = in[i] > 0.0 ? (in[i] < maximumSeconds ? in[i] : maximumSeconds) : 0.0;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/ParameterInbox.h"
+#include "engine/delay/TimeComputer.h"
+
+// Owns the seven time computers, routes the time parameters to them, follows the
+// host tempo for "BPM" and renders the active unit's delay time (seconds, within
+// [0, 10]) into the processor's time buffer once per block.
+class TimeComputerAdapter : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    TimeComputerAdapter();
+    ~TimeComputerAdapter() override = default;
+
+    // Any thread: only posts the value; the audio thread applies it before its next render.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void prepare (double sampleRate, int maximumBlockSize);
+    void release();
+
+    // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
+    void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
+    void applyParameterChanges() noexcept;
+
+    int getActiveUnit() const noexcept { return unit; }
+    const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }
+
+    static constexpr double maximumSeconds = 10.0;
+
+private:
+    enum Slot
+    {
+        timeUnitSlot,
+        timeMTNameSlot,
+        timeSmpNameSlot,
+        timeMSSlot,
+        timeHZSlot,
+        timeNNSlot,
+        timeTuneSlot,
+        timeBPMSlot,
+        timeSmoothingSlot,
+        timeLinSmoothingSlot,
+        timeModAmtSlot,
+        timeDeltaSlot,
+        timeSmtRatioSlot,
+        numSlots
+    };
+
+    static int slotOf (const juce::String& parameterID) noexcept;
+    void sendGlideAndModulation (TimeComputer& computer) noexcept;
+    void refreshTempo (double bpm) noexcept;
+
+    double lastBpm = -1.0;
+    double bpmTimeMs;
+    double division;
+    double lastDivision = 0.0;
+    int unit = TimeComputer::milliseconds;
+    float timeDelta = 0.0f;
+    float glideTime = 0.5f;
+    float glideRatio = 0.25f;
+    float modAmount = 0.0f;
+    float linearGlide = 0.0f;
+    juce::OwnedArray<TimeComputer> computers;
+
+    ParameterInbox<numSlots> inbox;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputerAdapter)
+};

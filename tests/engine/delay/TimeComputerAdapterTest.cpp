@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include "engine/PluginConstants.h"
+#include "engine/delay/TimeComputerAdapter.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double secondsPerMetre = 0.002914602156805596;
+
+using Settings = std::vector<std::pair<juce::String, float>>;
+
+juce::MidiBuffer noteOnAt (int position, int note)
+{
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
+    return notes;
+}
+
+double noteSeconds (double note) { return 1.0 / (440.0 * std::pow (2.0, (note - 69.0) / 12.0)); }
+
+class TimeComputerAdapterTest : public ::testing::Test
+{
+protected:
+    // Glide off unless a test turns it on, so that each block shows its target.
+    void prepare (const Settings& settings, double rate = sampleRate)
+    {
+        adapter->parameterChanged (ParamIDs::timeSmoothing, 0.0f);
+        apply (settings);
+        adapter->prepare (rate, blockSize);
+        timeBuffer.setSize (2, blockSize);
+    }
+
+    void apply (const Settings& settings)
+    {
+        for (const auto& [id, value] : settings)
+            adapter->parameterChanged (id, value);
+    }
+
+    void render (double bpm = 120.0, const juce::MidiBuffer& notes = {}, double lfoValue = 0.0, int n = blockSize)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), lfoValue, blockSize);
+        adapter->render (bpm, notes, timeBuffer, n);
+    }
+
+    double left (int i = blockSize - 1) const { return timeBuffer.getSample (0, i); }
+    double right (int i = blockSize - 1) const { return timeBuffer.getSample (1, i); }
+
+    void renew() { adapter = std::make_unique<TimeComputerAdapter>(); }
+
+    std::unique_ptr<TimeComputerAdapter> adapter = std::make_unique<TimeComputerAdapter>();
+    juce::AudioBuffer<double> timeBuffer;
+};
+
+struct UnitCase
+{
+    const char* name;
+    Settings settings;
+    double bpm;
+    double expected;
+};
+} // namespace
+
+TEST_F (TimeComputerAdapterTest, EveryUnitConvertsToSeconds)
+{
+    const std::vector<UnitCase> cases {
+        { "Meters 10", { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeMTName, 10.0f } }, 120.0, 10.0 * secondsPerMetre },
+        { "Samples 1024", { { ParamIDs::timeUnit, 1.0f }, { ParamIDs::timeSmpName, 1024.0f } }, 120.0, 1024.0 / 48000.0 },
+        { "ms 500", { { ParamIDs::timeUnit, 2.0f }, { ParamIDs::timeMS, 500.0f } }, 120.0, 0.5 },
+        { "BPM 1/8d at 120", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 11.0f } }, 120.0, 0.375 },
+        // The tempo time reaches the computer in single precision.
+        { "BPM 1/4 at 90", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 13.0f } }, 90.0, (float) (60.0 / 90.0 * 1000.0) * 0.001 },
+        { "Hz 50", { { ParamIDs::timeUnit, 4.0f }, { ParamIDs::timeHZ, 50.0f } }, 120.0, 0.02 },
+        { "Hz 0.1 is the longest", { { ParamIDs::timeUnit, 4.0f }, { ParamIDs::timeHZ, 0.05f } }, 120.0, 10.0 },
+        { "NN 45", { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 45.0f } }, 120.0, 1.0 / 110.0 },
+        { "NN 69", { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 69.0f } }, 120.0, 1.0 / 440.0 },
+        { "MIDI before any note", { { ParamIDs::timeUnit, 6.0f } }, 120.0, 1.0 / 110.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        renew();
+        prepare (c.settings);
+        render (c.bpm);
+        EXPECT_NEAR (left (0), c.expected, 1e-12) << c.name;
+        EXPECT_NEAR (right (blockSize - 1), c.expected, 1e-12) << c.name;
+    }
+}
+
+TEST_F (TimeComputerAdapterTest, MidiUnitFollowsNoteOnsSampleAccurately)
+{
+    prepare ({ { ParamIDs::timeUnit, 6.0f } });
+
+    render (120.0, noteOnAt (0, 57));
+    EXPECT_NEAR (left (0), 1.0 / 220.0, 1e-12);
+
+    render (120.0, noteOnAt (200, 81));
+    EXPECT_NEAR (left (199), 1.0 / 220.0, 1e-12);
+    EXPECT_NEAR (right (199), 1.0 / 220.0, 1e-12);
+    EXPECT_NEAR (left (200), 1.0 / 880.0, 1e-12);
+    EXPECT_NEAR (right (200), 1.0 / 880.0, 1e-12);
+
+    // A note-off changes nothing.
+    juce::MidiBuffer noteOff;
+    noteOff.addEvent (juce::MidiMessage::noteOff (1, 81), 10);
+    render (120.0, noteOff);
+    EXPECT_NEAR (left (0), 1.0 / 880.0, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, NoteOnsOutsideTheBlockAreClamped)
+{
+    prepare ({ { ParamIDs::timeUnit, 6.0f } });
+
+    render (120.0, noteOnAt (-40, 57));
+    EXPECT_NEAR (left (0), 1.0 / 220.0, 1e-12);
+
+    render (120.0, noteOnAt (blockSize + 100, 81));
+    EXPECT_NEAR (left (blockSize - 2), 1.0 / 220.0, 1e-12);
+    EXPECT_NEAR (left (blockSize - 1), 1.0 / 880.0, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, DeltaLengthensOneChannelOnly)
+{
+    struct DeltaCase
+    {
+        const char* name;
+        Settings settings;
+        double expectedLeft;
+        double expectedRight;
+    };
+
+    const std::vector<DeltaCase> cases {
+        { "ms +100 on the right", { { ParamIDs::timeMS, 500.0f }, { ParamIDs::timeDelta, 100.0f } }, 0.5, 0.6 },
+        { "ms -100 on the left", { { ParamIDs::timeMS, 500.0f }, { ParamIDs::timeDelta, -100.0f } }, 0.6, 0.5 },
+        { "ms -200 on 100", { { ParamIDs::timeMS, 100.0f }, { ParamIDs::timeDelta, -200.0f } }, 0.3, 0.1 },
+        { "BPM +100 thousandths", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeDelta, 100.0f } }, 0.375, 0.4125 },
+        { "NN +1200 cents: octave up", { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 45.0f }, { ParamIDs::timeDelta, 1200.0f } },
+          1.0 / 110.0, 1.0 / 220.0 },
+        { "Meters +10 decimetres", { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeDelta, 10.0f } }, 10.0 * secondsPerMetre,
+          11.0 * secondsPerMetre },
+    };
+
+    for (const auto& c : cases)
+    {
+        renew();
+        prepare (c.settings);
+        render();
+        EXPECT_NEAR (left(), c.expectedLeft, 1e-12) << c.name;
+        EXPECT_NEAR (right(), c.expectedRight, 1e-12) << c.name;
+    }
+}
+
+TEST_F (TimeComputerAdapterTest, UnitSwitchResendsDeltaToNewComputer)
+{
+    prepare ({});
+    apply ({ { ParamIDs::timeDelta, 100.0f } });
+    render();
+    EXPECT_NEAR (right(), 0.6, 1e-12);
+
+    apply ({ { ParamIDs::timeUnit, 1.0f } });
+    render();
+    EXPECT_NEAR (left(), 1024.0 / sampleRate, 1e-12);
+    EXPECT_NEAR (right(), 1124.0 / sampleRate, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, FineTuningMovesOnlyMidiUnit)
+{
+    prepare ({ { ParamIDs::timeUnit, 6.0f }, { ParamIDs::timeTune, 1.0f } });
+    render (120.0, noteOnAt (0, 57));
+    EXPECT_NEAR (left(), noteSeconds (58.0), 1e-12);
+
+    apply ({ { ParamIDs::timeUnit, 5.0f } });
+    render();
+    EXPECT_NEAR (left(), 1.0 / 110.0, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, TempoChangesAndHostileTempos)
+{
+    prepare ({ { ParamIDs::timeUnit, 3.0f } });
+
+    render (120.0);
+    EXPECT_NEAR (left(), 0.375, 1e-12);
+    render (60.0);
+    EXPECT_NEAR (left(), 0.75, 1e-12);
+
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), 0.0, -60.0 })
+    {
+        render (60.0);
+        render (bad);
+        EXPECT_NEAR (left(), 0.375, 1e-12) << bad;
+        EXPECT_NEAR (right(), 0.375, 1e-12) << bad;
+    }
+
+    // Absurdly slow tempos stay finite and come back cleanly.
+    render (1e-300);
+    EXPECT_DOUBLE_EQ (left(), 10.0);
+    render (120.0);
+    EXPECT_NEAR (left(), 0.375, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, DivisionChangeIsPickedUpByNextRender)
+{
+    prepare ({ { ParamIDs::timeUnit, 3.0f } });
+    render (120.0);
+    apply ({ { ParamIDs::timeBPM, 13.0f } }); // "1/4"
+    render (120.0);
+    EXPECT_NEAR (left(), 0.5, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, OutputIsClippedToZeroAndTenSeconds)
+{
+    prepare ({ { ParamIDs::timeMS, 5000.0f }, { ParamIDs::timeDelta, 12000.0f } });
+    render();
+    EXPECT_NEAR (left(), 5.0, 1e-12);
+    EXPECT_DOUBLE_EQ (right(), 10.0);
+
+    renew();
+    prepare ({ { ParamIDs::timeMS, 10.0f }, { ParamIDs::timeModAmt, 1000.0f } });
+    render (120.0, {}, -1.0);
+    EXPECT_DOUBLE_EQ (left(), 0.0);
+    EXPECT_DOUBLE_EQ (right(), 0.0);
+}
+
+TEST_F (TimeComputerAdapterTest, GlideStartsFromTargetAfterEveryPrepare)
+{
+    // Default glide 0.5 s: neither the first block nor the one after a re-prepare sweeps.
+    adapter->prepare (sampleRate, blockSize);
+    timeBuffer.setSize (2, blockSize);
+    render();
+    EXPECT_NEAR (left (0), 0.5, 1e-12);
+    EXPECT_NEAR (right (blockSize - 1), 0.5, 1e-12);
+
+    apply ({ { ParamIDs::timeMS, 100.0f } });
+    adapter->prepare (44100.0, blockSize);
+    render();
+    EXPECT_NEAR (left (0), 0.1, 1e-12);
+    EXPECT_NEAR (right (blockSize - 1), 0.1, 1e-12);
+
+    // A computer first activated later starts from its own target too.
+    apply ({ { ParamIDs::timeUnit, 4.0f } });
+    render();
+    EXPECT_NEAR (left (0), 0.02, 1e-12);
+}
+
+TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
+{
+    const auto allInRange = [this] (int n)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                if (! (timeBuffer.getSample (ch, i) >= 0.0 && timeBuffer.getSample (ch, i) <= 10.0))
+                    return false;
+        return true;
+    };
+
+    for (const double rate : { 8000.0, 384000.0 })
+    {
+        for (int unit = 0; unit < TimeComputer::numUnits; ++unit)
+        {
+            renew();
+            prepare ({ { ParamIDs::timeUnit, (float) unit }, { ParamIDs::timeModAmt, 12000.0f } }, rate);
+            apply ({ { ParamIDs::timeSmoothing, 2.0f } });
+
+            render (120.0, noteOnAt (3, 127), std::nan (""));
+            EXPECT_TRUE (allInRange (blockSize)) << "NaN LFO, unit " << unit;
+
+            apply ({ { ParamIDs::timeMS, std::nanf ("") }, { ParamIDs::timeDelta, INFINITY }, { ParamIDs::timeHZ, 0.0f } });
+            render (std::nan (""), noteOnAt (0, 0), 1.0);
+            EXPECT_TRUE (allInRange (blockSize)) << "extreme settings, unit " << unit;
+
+            render (120.0, {}, 0.0);
+            EXPECT_TRUE (allInRange (blockSize)) << "recovered, unit " << unit;
+            EXPECT_GT (left(), 0.0) << "glide state not poisoned, unit " << unit;
+        }
+    }
+}
+
+TEST_F (TimeComputerAdapterTest, EmptyBlocksAndReleasedBuffersAreHarmless)
+{
+    prepare ({});
+    render (120.0, {}, 0.25, 0);
+    EXPECT_DOUBLE_EQ (left (0), 0.25) << "a 0-sample block writes nothing";
+
+    adapter->release();
+    render (120.0, {}, 0.25);
+    EXPECT_DOUBLE_EQ (left (0), 0.25) << "after release nothing is rendered";
+
+    adapter->prepare (sampleRate, blockSize);
+    render();
+    EXPECT_NEAR (left (0), 0.5, 1e-12);
+}
