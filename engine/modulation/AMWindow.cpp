@@ -1,0 +1,105 @@
+#include "engine/modulation/AMWindow.h"
+
+#include "engine/PluginConstants.h"
+
+#include <cmath>
+
+namespace
+{
+    // Below this the reciprocal of the half-width would overflow: treat as no window.
+    constexpr float minHalfWidth = 1.0e-30f;
+    constexpr float pi = 3.1415927f;
+} // namespace
+
+void AMWindow::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::amLen)
+        inbox.post (amLenSlot, newValue);
+    else if (parameterID == ParamIDs::amAmount)
+        inbox.post (amAmountSlot, newValue);
+}
+
+void AMWindow::applyParameterChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+
+    if (changed == 0)
+        return;
+
+    // Non-finite values keep the setting in use; others are held to the parameter ranges.
+    if (ParameterInbox<numSlots>::contains (changed, amLenSlot))
+    {
+        const auto v = inbox.get (amLenSlot);
+        if (std::isfinite (v))
+            halfWidth = juce::jlimit (0.0f, 1.0f, v) * 0.5f;
+    }
+
+    if (ParameterInbox<numSlots>::contains (changed, amAmountSlot))
+    {
+        const auto v = inbox.get (amAmountSlot);
+        if (std::isfinite (v))
+            amount = juce::jlimit (0.0f, 1.0f, v);
+    }
+}
+
+void AMWindow::prepare (int maximumBlockSize)
+{
+    windowBuffer.setSize (2, juce::jmax (0, maximumBlockSize));
+    applyParameterChanges();
+}
+
+void AMWindow::process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (! (halfWidth > minHalfWidth))
+        return;
+
+    const auto capacity = windowBuffer.getNumSamples();
+    const auto total = juce::jmin (numSamples, work.getNumSamples(), phases.getNumSamples());
+    const auto numChannels = juce::jmin (2, work.getNumChannels(), phases.getNumChannels());
+
+    if (capacity <= 0 || total <= 0)
+        return;
+
+    // A block longer than the prepared size is windowed in pieces rather than overrun.
+    for (int start = 0; start < total; start += capacity)
+    {
+        const auto length = juce::jmin (capacity, total - start);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* window = windowBuffer.getWritePointer (ch);
+            computeWindow (phases.getReadPointer (ch, start), window, length);
+            juce::FloatVectorOperations::multiply (work.getWritePointer (ch, start), window, length);
+        }
+    }
+}
+
+void AMWindow::computeWindow (const double* phase, float* w, int n) const noexcept
+{
+    using FVO = juce::FloatVectorOperations;
+
+    // Distance from the nearest cycle boundary: 0 at the wrap, 0.5 mid-cycle.
+    for (int j = 0; j < n; ++j)
+        w[j] = (float) (phase[j] - 0.5);
+
+    FVO::abs (w, w, n);
+    FVO::multiply (w, -1.0f, n);
+    FVO::add (w, 0.5f, n);
+
+    FVO::multiply (w, 1.0f / halfWidth, n);
+    FVO::min (w, w, 1.0f, n);
+
+    FVO::multiply (w, -1.0f, n);
+    FVO::add (w, 1.0f, n);
+    FVO::multiply (w, pi, n);
+
+    // A non-finite phase leaves the audio at unity gain instead of spreading NaN.
+    for (int j = 0; j < n; ++j)
+        w[j] = std::isfinite (w[j]) ? std::cos (w[j]) : 1.0f;
+
+    FVO::add (w, 1.0f, n);
+    FVO::multiply (w, amount * 0.5f, n);
+    FVO::add (w, 1.0f - amount, n);
+}

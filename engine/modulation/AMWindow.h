@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/ParameterInbox.h"
+
+// Fades the wet path down around every LFO cycle boundary with a raised-cosine dip,
+// per channel, following the phases the Phasor wrote for the block.
+class AMWindow : public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    AMWindow() = default;
+    ~AMWindow() override = default;
+
+    // Any thread: only posts the value; the audio thread applies it.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Audio thread (also called by process and prepare).
+    void applyParameterChanges() noexcept;
+
+    // Sizes the window buffer to 2 channels of the largest block.
+    void prepare (int maximumBlockSize);
+
+    // Multiplies work channels 0 and 1 by the window of phase channels 0 and 1.
+    void process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept;
+
+private:
+    void computeWindow (const double* phase, float* window, int numSamples) const noexcept;
+
+    enum Slot { amLenSlot, amAmountSlot, numSlots };
+
+    float halfWidth = 0.5f;
+    float amount = 0.0f;
+    juce::AudioBuffer<float> windowBuffer;
+
+    ParameterInbox<numSlots> inbox;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AMWindow)
+};

@@ -1,0 +1,336 @@
+#include "engine/modulation/LFO.h"
+
+#include "engine/PluginConstants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double pi = 3.141592653589793;
+    constexpr int minSteps = 2;
+    constexpr int maxSteps = 64;
+
+    // Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
+    constexpr double minCutoff = 5.0;
+    constexpr double maxCutoffRatio = 0.49; // at half the rate the design degenerates and passes Nyquist
+
+    // A period that is infinite (frequency 0) or longer than an int can count
+    // gives no ramp: the value jumps to its target.
+    int rampLengthFor (double sampleRate, double period) noexcept
+    {
+        const auto steps = std::floor (sampleRate * period);
+
+        if (! (steps >= 1.0 && steps <= (double) std::numeric_limits<int>::max()))
+            return 0;
+
+        return (int) steps;
+    }
+
+    // NaN goes to 0.
+    double clipUnit (double x) noexcept { return x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0; }
+
+    template <typename Shape>
+    void mapInPlace (double* const* channels, int numSamples, int numChannels, Shape shape) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* x = channels[ch];
+
+            for (int i = 0; i < numSamples; ++i)
+                x[i] = shape (x[i]);
+        }
+    }
+} // namespace
+
+LFO::LFO()
+{
+    for (auto& ramp : randomRamps)
+        ramp.setCurrentAndTargetValue (0.0);
+}
+
+void LFO::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::shape)
+        inbox.post (shapeSlot, newValue);
+    else if (parameterID == ParamIDs::numSteps)
+        inbox.post (numStepsSlot, newValue);
+    else if (parameterID == ParamIDs::rectSCinLFO)
+        inbox.post (rectifySlot, newValue);
+}
+
+void LFO::applyParameterChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+
+    if (changed == 0)
+        return;
+
+    // A non-finite value keeps the one in use; indices stay inside their tables.
+    const auto roundedIn = [] (double v, int lo, int hi)
+    {
+        return (int) std::nearbyint (juce::jlimit ((double) lo, (double) hi, v));
+    };
+
+    if (inbox.contains (changed, shapeSlot))
+    {
+        const auto v = (double) inbox.get (shapeSlot);
+        if (std::isfinite (v))
+            waveform = roundedIn (v, 0, numWaveforms - 1);
+    }
+
+    if (inbox.contains (changed, numStepsSlot))
+    {
+        const auto v = (double) inbox.get (numStepsSlot);
+        if (std::isfinite (v))
+            numSteps = roundedIn (v, minSteps, maxSteps);
+    }
+
+    if (inbox.contains (changed, rectifySlot))
+    {
+        const auto v = (double) inbox.get (rectifySlot);
+        if (std::isfinite (v))
+            rectifySideChain = v > 0.5;
+    }
+}
+
+void LFO::prepare (double newSampleRate) noexcept
+{
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = rampSampleRate = newSampleRate;
+
+    applyParameterChanges();
+
+    const auto length = rampLengthFor (rampSampleRate, rampPeriod);
+
+    for (int ch = maxChannels - 1; ch >= 0; --ch)
+        randomRamps[(size_t) ch].reset (length);
+
+    sideChainFilter.reset();
+    sideChainFilterNeedsDesign = true; // the old coefficients belong to the old rate
+}
+
+void LFO::setFrequency (double frequencyHz) noexcept
+{
+    frequency = (std::isfinite (frequencyHz) && frequencyHz > 0.0) ? frequencyHz : 0.0;
+    applyParameterChanges();
+    followFrequency();
+}
+
+void LFO::followFrequency() noexcept
+{
+    if (waveform == randomSharp && frequency != rampFrequency)
+        retimeRandomRamps();
+    else if (waveform == sideChain && (sideChainFilterNeedsDesign || frequency != sideChainFilterFrequency))
+        designSideChainFilter();
+}
+
+void LFO::retimeRandomRamps() noexcept
+{
+    rampFrequency = frequency;
+    rampPeriod = frequency > 0.0 ? 1.0 / frequency : std::numeric_limits<double>::infinity();
+
+    const auto length = rampLengthFor (rampSampleRate, rampPeriod);
+
+    // A ramp in flight keeps its position and goal but now spans one new period.
+    for (int ch = maxChannels - 1; ch >= 0; --ch)
+    {
+        auto& ramp = randomRamps[(size_t) ch];
+        const auto current = ramp.getCurrentValue();
+        const auto target = ramp.getTargetValue();
+
+        ramp.reset (length);
+        ramp.setCurrentAndTargetValue (current);
+
+        if (target != current)
+            ramp.setTargetValue (target);
+    }
+}
+
+void LFO::designSideChainFilter() noexcept
+{
+    auto cutoff = (frequency - 0.01) * 4995.0 / 49.99 + 5.0;
+
+    if (! (cutoff >= minCutoff))
+        cutoff = minCutoff;
+
+    cutoff = juce::jmin (cutoff, sampleRate * maxCutoffRatio);
+
+    sideChainFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, cutoff, (double) 0.707f));
+    sideChainFilterFrequency = frequency;
+    sideChainFilterNeedsDesign = false;
+}
+
+void LFO::process (double* const* channels, const float* sideChainSamples, int numSamples, int numChannels) noexcept
+{
+    // Normally a no-op after setFrequency; keeps a direct call consistent.
+    applyParameterChanges();
+    followFrequency();
+
+    const auto n = juce::jmax (0, numSamples);
+    const auto c = juce::jlimit (0, maxChannels, numChannels);
+
+    if (channels == nullptr || n == 0 || c == 0)
+        return;
+
+    renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, c);
+}
+
+void LFO::process (juce::AudioBuffer<double>& lfoBuffer,
+                   const juce::AudioBuffer<float>& sideChainBuffer,
+                   int numSamples) noexcept
+{
+    const auto hasSideChain = sideChainBuffer.getNumChannels() > 0;
+    auto n = juce::jmin (numSamples, lfoBuffer.getNumSamples());
+
+    if (hasSideChain)
+        n = juce::jmin (n, sideChainBuffer.getNumSamples());
+
+    process (lfoBuffer.getArrayOfWritePointers(),
+             hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr,
+             n,
+             lfoBuffer.getNumChannels());
+}
+
+//==============================================================================
+void LFO::renderSine (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p) { return std::sin (p * twoPi) * 0.5 + 0.5; });
+}
+
+void LFO::renderTriangle (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p) { return std::abs (p + -0.5) * 2.0; });
+}
+
+void LFO::renderSquare (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p) { return p > 0.5 ? 1.0 : 0.0; });
+}
+
+void LFO::renderSawUp (LFO&, double* const*, const float*, int, int) noexcept {}
+
+void LFO::renderSawDown (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p) { return p * -1.0 + 1.0; });
+}
+
+void LFO::renderExpUp (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p) { return p * p; });
+}
+
+void LFO::renderExpDown (LFO&, double* const* x, const float*, int n, int c) noexcept
+{
+    mapInPlace (x, n, c, [] (double p)
+    {
+        const auto q = p * -1.0 + 1.0;
+        return q * q;
+    });
+}
+
+void LFO::renderStairsUp (LFO& lfo, double* const* x, const float*, int n, int c) noexcept
+{
+    const auto steps = (double) lfo.numSteps;
+    const auto stepSize = 1.0 / steps;
+    mapInPlace (x, n, c, [steps, stepSize] (double p) { return std::floor (p * steps) * stepSize; });
+}
+
+void LFO::renderStairsDown (LFO& lfo, double* const* x, const float* sc, int n, int c) noexcept
+{
+    renderSawDown (lfo, x, sc, n, c);
+    renderStairsUp (lfo, x, sc, n, c);
+}
+
+//==============================================================================
+bool LFO::wrapped (int channel, double phaseNow) noexcept
+{
+    const auto isWrap = previousPhase[(size_t) channel] > phaseNow;
+    previousPhase[(size_t) channel] = phaseNow;
+    return isWrap;
+}
+
+// Draw order: all samples of channel 0, then channel 1, from the one generator.
+void LFO::renderSampleAndHold (LFO& lfo, double* const* x, const float*, int n, int c) noexcept
+{
+    for (int ch = 0; ch < c; ++ch)
+    {
+        auto& held = lfo.heldValue[(size_t) ch];
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (lfo.wrapped (ch, x[ch][i]))
+                held = lfo.random.nextDouble();
+
+            x[ch][i] = held;
+        }
+    }
+}
+
+void LFO::renderRandomSmooth (LFO& lfo, double* const* x, const float*, int n, int c) noexcept
+{
+    for (int ch = 0; ch < c; ++ch)
+    {
+        auto& held = lfo.heldValue[(size_t) ch];
+        auto& next = lfo.nextValue[(size_t) ch];
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto p = x[ch][i];
+
+            if (lfo.wrapped (ch, p))
+            {
+                held = next;
+                next = lfo.random.nextDouble();
+            }
+
+            x[ch][i] = (1.0 - (std::cos (pi * p) + 1.0) * 0.5) * (next - held) + held;
+        }
+    }
+}
+
+void LFO::renderRandomSharp (LFO& lfo, double* const* x, const float*, int n, int c) noexcept
+{
+    for (int ch = 0; ch < c; ++ch)
+    {
+        auto& ramp = lfo.randomRamps[(size_t) ch];
+
+        for (int i = 0; i < n; ++i)
+        {
+            if (lfo.wrapped (ch, x[ch][i]))
+                ramp.setTargetValue (lfo.random.nextDouble());
+
+            x[ch][i] = ramp.getNextValue();
+        }
+    }
+}
+
+void LFO::renderSideChain (LFO& lfo, double* const* x, const float* sideChainSamples, int n, int c) noexcept
+{
+    auto* out = x[0];
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto in = sideChainSamples != nullptr ? sideChainSamples[i] : 0.0f;
+
+        if (! std::isfinite (in)) // would otherwise sit in the filter state
+            in = 0.0f;
+
+        if (lfo.rectifySideChain)
+            in = std::abs (in);
+
+        out[i] = (double) lfo.sideChainFilter.processSingleSampleRaw (in);
+    }
+
+    if (! lfo.rectifySideChain)
+        for (int i = 0; i < n; ++i)
+            out[i] = (out[i] + 1.0) * 0.5;
+
+    for (int i = 0; i < n; ++i)
+        out[i] = clipUnit (out[i]);
+
+    for (int ch = 1; ch < c; ++ch)
+        std::copy (out, out + n, x[ch]);
+}

@@ -1,0 +1,173 @@
+#include "engine/modulation/Phasor.h"
+
+#include "engine/PluginConstants.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double fallbackBpm = 120.0;
+    constexpr double minSpeedHz = 0.01;
+    constexpr double maxSpeedHz = 50.0;
+
+    // std::trunc rather than an int cast: same result in range, defined for any size.
+    double fractionOf (double x) noexcept { return x - std::trunc (x); }
+
+    int rampLengthFor (double sampleRate) noexcept
+    {
+        return (int) std::floor (sampleRate * (double) 0.01f);
+    }
+
+    double sanitisedTempo (double bpm) noexcept
+    {
+        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackBpm;
+    }
+} // namespace
+
+Phasor::Phasor()
+{
+    freeIncrement.setCurrentAndTargetValue (1.0 / 44100.0);
+    stereoOffset.setCurrentAndTargetValue (0.0);
+}
+
+void Phasor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::speedHz)
+        inbox.post (speedHzSlot, newValue);
+    else if (parameterID == ParamIDs::speedSync)
+        inbox.post (speedSyncSlot, newValue);
+    else if (parameterID == ParamIDs::lfoSync)
+        inbox.post (lfoSyncSlot, newValue);
+    else if (parameterID == ParamIDs::phaseDelta)
+        inbox.post (phaseDeltaSlot, newValue);
+}
+
+void Phasor::applyParameterChanges() noexcept
+{
+    const auto changed = inbox.takeChanged();
+
+    if (changed == 0)
+        return;
+
+    // A host can still hand over NaN; a non-finite value keeps the one in use.
+    const auto valueOf = [this] (int slot, double& out)
+    {
+        const auto v = (double) inbox.get (slot);
+        out = v;
+        return std::isfinite (v);
+    };
+
+    double v = 0.0;
+
+    if (inbox.contains (changed, speedHzSlot) && valueOf (speedHzSlot, v))
+        applySpeedHz (v);
+    if (inbox.contains (changed, speedSyncSlot) && valueOf (speedSyncSlot, v))
+        applySpeedSync (v);
+    if (inbox.contains (changed, lfoSyncSlot) && valueOf (lfoSyncSlot, v))
+        applyLfoSync (v);
+    if (inbox.contains (changed, phaseDeltaSlot) && valueOf (phaseDeltaSlot, v))
+        applyPhaseDelta (v);
+}
+
+void Phasor::applySpeedHz (double hz) noexcept
+{
+    // The multiplicative ramp cannot pass through 0.
+    speedHz = juce::jlimit (minSpeedHz, maxSpeedHz, hz);
+    freeIncrement.setTargetValue (speedHz / sampleRate);
+}
+
+void Phasor::applySpeedSync (double choice) noexcept
+{
+    const auto lastKey = (double) syncDivisions.rbegin()->first;
+    const auto key = (int) std::nearbyint (juce::jlimit (0.0, lastKey, choice));
+    const auto found = syncDivisions.find (key);
+
+    if (found != syncDivisions.end() && found->second.second > 0.0)
+        beatsPerCycle = found->second.second * 4.0;
+}
+
+void Phasor::applyLfoSync (double value) noexcept
+{
+    synced = value > 0.5;
+    tickFunction = synced ? &Phasor::advanceSynced : &Phasor::advanceFree;
+}
+
+void Phasor::applyPhaseDelta (double value) noexcept
+{
+    stereoOffset.setTargetValue (juce::jlimit (-1.0, 1.0, value) * 0.5);
+}
+
+void Phasor::prepare (double newSampleRate) noexcept
+{
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = newSampleRate;
+
+    applyParameterChanges();
+
+    const auto rampLength = rampLengthFor (sampleRate);
+    freeIncrement.reset (rampLength);
+    stereoOffset.reset (rampLength);
+
+    // Keeps the LFO at the set frequency whatever the rate.
+    freeIncrement.setCurrentAndTargetValue (speedHz / sampleRate);
+}
+
+void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position,
+                      juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples) noexcept
+{
+    process (position.bpm, position.ppqPosition, position.isPlaying, phaseBuffer, numSamples);
+}
+
+void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
+                      juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (synced)
+    {
+        syncedIncrement = sanitisedTempo (bpm) / 60.0 / beatsPerCycle / sampleRate;
+
+        if (! std::isfinite (syncedIncrement))
+            syncedIncrement = fallbackBpm / 60.0 / beatsPerCycle / sampleRate;
+
+        if (isPlaying && std::isfinite (ppqPosition))
+            phase = std::fmod (ppqPosition, beatsPerCycle) / beatsPerCycle;
+    }
+
+    const auto n = juce::jlimit (0, phaseBuffer.getNumSamples(), numSamples);
+    const auto numChannels = phaseBuffer.getNumChannels();
+    auto* left = numChannels > 0 ? phaseBuffer.getWritePointer (0) : nullptr;
+    auto* right = numChannels > 1 ? phaseBuffer.getWritePointer (1) : nullptr;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // The buffer lags the master phase by one sample.
+        if (left != nullptr)
+            left[i] = phaseLeft;
+        if (right != nullptr)
+            right[i] = phaseRight;
+
+        tickFunction (*this);
+
+        const auto offset = stereoOffset.getNextValue();
+        phaseLeft = fractionOf (phase - offset + 1.0);
+        phaseRight = fractionOf (phase + offset + 1.0);
+    }
+}
+
+double Phasor::getFrequency() const noexcept
+{
+    return (synced ? syncedIncrement : freeIncrement.getCurrentValue()) * sampleRate;
+}
+
+void Phasor::advanceFree (Phasor& p) noexcept
+{
+    p.phase = fractionOf (p.phase + p.freeIncrement.getNextValue());
+}
+
+void Phasor::advanceSynced (Phasor& p) noexcept
+{
+    p.phase = fractionOf (p.phase + p.syncedIncrement);
+}

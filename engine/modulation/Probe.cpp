@@ -1,0 +1,4 @@
+#include "engine/modulation/Probe.h"
+
+Probe::Probe() noexcept = default;
+Probe::~Probe() = default;
