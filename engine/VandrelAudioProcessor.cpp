@@ -1,5 +1,8 @@
 #include "engine/VandrelAudioProcessor.h"
+#include "engine/MidiEvents.h"
 #include "engine/ParameterLayout.h"
+#include "engine/state/Programs.h"
+#include "engine/state/StateBlob.h"
 
 juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
 {
@@ -13,21 +16,84 @@ VandrelAudioProcessor::VandrelAudioProcessor()
     : juce::AudioProcessor (createBuses()),
       parameters (*this, &undoManager, "VandrelParameters", createParameterLayout())
 {
-    monoInputParam = parameters.getRawParameterValue (ParamIDs::monoInput);
-    duckSideParam = parameters.getRawParameterValue (ParamIDs::duckSide);
-    midiImpParam = parameters.getRawParameterValue (ParamIDs::midiImp);
-    midiTapParam = parameters.getRawParameterValue (ParamIDs::midiTap);
+    addListenerToAllParameters (parameters, &presetsHandler);
+    registerListeners();
+
+    timeUnitParameter = parameters.getParameter (ParamIDs::timeUnit);
+    timeMSParameter = parameters.getParameter (ParamIDs::timeMS);
 }
 
-VandrelAudioProcessor::~VandrelAudioProcessor() = default;
+VandrelAudioProcessor::~VandrelAudioProcessor()
+{
+    // The stages die before the parameter state: nothing may call them on the way out.
+    unregisterListeners();
+}
+
+void VandrelAudioProcessor::registerListeners()
+{
+    using namespace ParamIDs;
+    auto listen = [this] (juce::AudioProcessorValueTreeState::Listener& listener, std::initializer_list<juce::String> ids) {
+        for (const auto& id : ids)
+            parameters.addParameterListener (id, &listener);
+    };
+
+    listen (outputMixer, { mute, drywet, polarity, width, inputGain, outputGain });
+    monoInputParam = parameters.getRawParameterValue (monoInput);
+    listen (phasor, { speedHz, speedSync, lfoSync, phaseDelta });
+    listen (lfo, { numSteps });
+    listen (amWindow, { amLen, amAmount });
+    listen (lfo, { shape, rectSCinLFO });
+    listen (stereoDelay, { levelDelta, feedback, xtalk, interpolation });
+    listen (timeAdapter, { timeUnit, timeMTName, timeSmpName, timeMS, timeHZ, timeNN, timeTune, timeBPM, timeSmoothing,
+                           timeLinSmoothing, timeModAmt, timeDelta, timeSmtRatio });
+    listen (stereoDelay, { FxRouting });
+    listen (stereoDelay.multieffect, { FxType, Saturation, LPF, HPF });
+    listen (ducker, { threshold, duckAmt, duckRel, duckKnee });
+    duckSideParam = parameters.getRawParameterValue (duckSide);
+    midiImpParam = parameters.getRawParameterValue (midiImp);
+    midiTapParam = parameters.getRawParameterValue (midiTap);
+    listen (keysHistory, { timeSmoothing, timeUnit, midiImp, voicesteal });
+}
+
+void VandrelAudioProcessor::unregisterListeners()
+{
+    juce::AudioProcessorValueTreeState::Listener* listeners[] = { &outputMixer, &phasor, &lfo, &amWindow, &stereoDelay,
+                                                                   &timeAdapter, &stereoDelay.multieffect, &ducker,
+                                                                   &keysHistory, &presetsHandler };
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            for (auto* listener : listeners)
+                parameters.removeParameterListener (ranged->getParameterID(), listener);
+}
 
 void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Hosts have been seen to pass nonsense here; the engine needs a usable rate and size.
+    if (! (sampleRate >= 1000.0 && sampleRate <= 1.0e6))
+        sampleRate = 44100.0;
     const auto n = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    preparedBlockSize = n;
+
     workBuffer.setSize (2, n);
     sideChainBuffer.setSize (1, n);
     phaseBuffer.setSize (2, n);
     timeBuffer.setSize (2, n);
+    chunkMidi.ensureSize (chunkMidiCapacity);
+    keysHistory.prepare (keysOutput);
+
+    outputMixer.prepare (sampleRate);
+    phasor.prepare (sampleRate);
+    ducker.prepare (sampleRate);
+    amWindow.prepare (n);
+    lfo.prepare (sampleRate);
+    timeAdapter.prepare (sampleRate, n);
+    stereoDelay.prepare (sampleRate, n);
+
+    outputProbeLeft.prepareForBlockSize (sampleRate, n);
+    outputProbeRight.prepareForBlockSize (sampleRate, n);
+    lfoProbeLeft.prepare (sampleRate);
+    lfoProbeRight.prepare (sampleRate);
+    pitchProbe.prepare (sampleRate);
 
     currentSampleRate = sampleRate;
 }
@@ -38,6 +104,9 @@ void VandrelAudioProcessor::releaseResources()
     sideChainBuffer.setSize (0, 0);
     phaseBuffer.setSize (0, 0);
     timeBuffer.setSize (0, 0);
+    timeAdapter.release();
+    stereoDelay.release();
+    preparedBlockSize = 0;
 }
 
 bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -61,9 +130,315 @@ bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    juce::ignoreUnused (midiMessages);
     juce::ScopedNoDenormals noDenormals;
-    juce::ignoreUnused (buffer);
+    const int numSamples = buffer.getNumSamples();
+
+    if (preparedBlockSize == 0 || workBuffer.getNumChannels() == 0)
+    {
+        buffer.clear(); // released: silence rather than stale buffers
+        return;
+    }
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processChunk (buffer, midiMessages);
+        return;
+    }
+
+    // A host broke its promise on the block size: process in prepared-size pieces.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+
+        chunkMidi.clear();
+        size_t bytes = 0;
+        for (const auto event : midiMessages)
+        {
+            // Only short messages matter here; never grow the buffer on this thread.
+            bytes += 6 + (size_t) event.numBytes;
+            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && event.samplePosition >= start
+                && event.samplePosition < start + length)
+                chunkMidi.addEvent (event.data, event.numBytes, event.samplePosition - start);
+        }
+
+        processChunk (chunk, chunkMidi);
+    }
+}
+
+void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiMessages)
+{
+    // 1. Pending reset.
+    if (pendingReset.load() != 0)
+        resetProcessingState();
+
+    // 2. Sizes and views.
+    const int numSamples = buffer.getNumSamples();
+    const int bufferChannels = buffer.getNumChannels();
+    const int mainIn = juce::jmin (getChannelCountOfBus (true, 0), bufferChannels);
+    const int mainOut = juce::jmin (getChannelCountOfBus (false, 0), bufferChannels);
+    juce::AudioBuffer<float> mainView (buffer.getArrayOfWritePointers(), juce::jmax (mainIn, mainOut), numSamples);
+
+    // 3. Host transport.
+    const auto position = getPlayHeadPosition();
+
+    // 4. Note history, 5. tap.
+    keysHistory.process (midiMessages, keysOutput, numSamples);
+    updateTap (midiMessages, numSamples);
+
+    // 6. Mono side chain.
+    buildSideChain (buffer, mainView, numSamples);
+
+    // 7-9. Phase, LFO.
+    phasor.process (position, phaseBuffer, numSamples);
+    for (int ch = 0; ch < 2; ++ch)
+        timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
+    lfo.setFrequency (phasor.getFrequency());
+    lfo.process (timeBuffer, sideChainBuffer, numSamples);
+
+    // 10. LFO probes.
+    lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);
+    lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
+
+    // 11-12. Delay time in seconds, its pitch.
+    timeAdapter.render (position.bpm, keysOutput, timeBuffer, numSamples);
+    pitchProbe.feed (timeBuffer.getReadPointer (0), numSamples);
+
+    // 13-14. Test impulses reach both the dry and the wet path.
+    if (mainIn > 0)
+    {
+        addMidiTestImpulses (mainView, numSamples);
+        addButtonTestImpulse (mainView, numSamples);
+    }
+
+    // 15-17. Wet path input.
+    fillWorkBuffer (mainView, mainIn, numSamples);
+    outputMixer.applyInputGain (workBuffer, numSamples);
+
+    // 18-20. Effect before, delay, effect after.
+    stereoDelay.applyParameterChanges();
+    if (stereoDelay.getRouting() == 0)
+        stereoDelay.multieffect.processBlock (workBuffer, numSamples);
+    stereoDelay.write (workBuffer, numSamples);
+    stereoDelay.read (workBuffer, timeBuffer, numSamples);
+    stereoDelay.advanceWriteIndex (numSamples);
+    if (stereoDelay.getRouting() == 3)
+        stereoDelay.multieffect.processBlock (workBuffer, numSamples);
+
+    // 21-22. Window, ducker.
+    amWindow.process (workBuffer, phaseBuffer, numSamples);
+    ducker.process (workBuffer, sideChainBuffer, numSamples);
+
+    // 23-25. Mix, clip, measure.
+    outputMixer.process (mainView, workBuffer, numSamples, mainOut);
+    clipOutput (mainView, numSamples);
+    feedOutputProbes (mainView, mainOut, numSamples);
+}
+
+void VandrelAudioProcessor::resetProcessingState()
+{
+    const auto mode = pendingReset.exchange (0);
+    if (mode == 2)
+    {
+        setParameterToDefault (ParamIDs::feedback);
+        setParameterToDefault (ParamIDs::Saturation);
+    }
+
+    keysHistory.dropHeldNotes();
+    stereoDelay.reset();
+    ducker.reset();
+    phasor.resetPhase();
+    outputProbeLeft.resetPeak();
+    outputProbeRight.resetPeak();
+}
+
+juce::AudioPlayHead::CurrentPositionInfo VandrelAudioProcessor::getPlayHeadPosition()
+{
+    juce::AudioPlayHead::CurrentPositionInfo position;
+    position.resetToDefault();
+    position.bpm = 120.0;
+    position.timeSigNumerator = 4;
+    position.timeSigDenominator = 4;
+
+    if (auto* playHead = getPlayHead())
+        if (const auto info = playHead->getPosition())
+        {
+            // A tempo that is not finite or not above 0 is no tempo at all.
+            if (const auto bpm = info->getBpm(); bpm && std::isfinite (*bpm) && *bpm > 0.0)
+                position.bpm = *bpm;
+            if (const auto ppq = info->getPpqPosition())
+                position.ppqPosition = *ppq;
+            if (const auto signature = info->getTimeSignature())
+            {
+                position.timeSigNumerator = signature->numerator;
+                position.timeSigDenominator = signature->denominator;
+            }
+            position.isPlaying = info->getIsPlaying();
+            position.isRecording = info->getIsRecording();
+            position.isLooping = info->getIsLooping();
+        }
+
+    return position;
+}
+
+bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
+{
+    const auto limit = (juce::int64) (currentSampleRate * 10.0 * 0.5);
+    return (juce::int64) tapCounter < limit;
+}
+
+void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int numSamples)
+{
+    const bool button = tapRequested.exchange (false);
+    bool open = isTapWindowOpen();
+
+    // A button tap with the window closed starts counting, and its whole block counts.
+    if (! open && button)
+    {
+        tapCounter = 0;
+        open = true;
+    }
+
+    auto tapAfter = [this] (juce::uint32 interval) {
+        if (interval > 0) // a chord is one tap: an interval of 0 never sets the time
+            setTimeFromTap ((float) ((double) interval * 1000.0 / currentSampleRate));
+        tapCounter = 0;
+    };
+
+    if (isOn (midiTapParam))
+    {
+        juce::uint32 last = 0;
+        for (const auto event : midiMessages)
+        {
+            if (! MidiEvents::isNoteOn (event))
+                continue;
+
+            const auto p = (juce::uint32) MidiEvents::positionInBlock (event, numSamples);
+            if (! open)
+            {
+                open = true;
+                tapCounter = 0;
+            }
+            else
+            {
+                tapAfter (tapCounter + (p - last));
+            }
+            last = p;
+        }
+
+        if (open)
+            tapCounter = tapCounter + ((juce::uint32) numSamples - last);
+        return;
+    }
+
+    if (open)
+    {
+        if (button && tapCounter != 0)
+            tapAfter (tapCounter);
+        tapCounter += (juce::uint32) numSamples;
+    }
+}
+
+void VandrelAudioProcessor::setTimeFromTap (float milliseconds)
+{
+    constexpr float msUnit = 2.0f;
+    if (timeUnitParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, timeUnitParameter->getValue())) != msUnit)
+    {
+        timeUnitParameter->beginChangeGesture();
+        timeUnitParameter->setValueNotifyingHost (timeUnitParameter->convertTo0to1 (msUnit));
+        timeUnitParameter->endChangeGesture();
+    }
+
+    timeMSParameter->beginChangeGesture();
+    timeMSParameter->setValueNotifyingHost (timeMSParameter->convertTo0to1 (milliseconds));
+    timeMSParameter->endChangeGesture();
+}
+
+void VandrelAudioProcessor::buildSideChain (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& mainView,
+                                            int numSamples)
+{
+    sideChainBuffer.clear();
+
+    const int sideChannels = getChannelCountOfBus (true, 1);
+    const int sideOffset = getChannelCountOfBus (true, 0);
+    const bool external = isOn (duckSideParam) && sideChannels > 0 && sideOffset + sideChannels <= buffer.getNumChannels();
+
+    if (external)
+    {
+        for (int ch = 0; ch < sideChannels; ++ch)
+            sideChainBuffer.addFrom (0, 0, buffer, sideOffset + ch, 0, numSamples);
+        return;
+    }
+
+    for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
+        sideChainBuffer.addFrom (0, 0, mainView, ch, 0, numSamples);
+}
+
+void VandrelAudioProcessor::addMidiTestImpulses (juce::AudioBuffer<float>& mainView, int numSamples)
+{
+    if (! isOn (midiImpParam) || numSamples == 0)
+        return;
+
+    for (const auto event : keysOutput)
+    {
+        if (! MidiEvents::isNoteOn (event))
+            continue;
+
+        const auto level = (float) MidiEvents::velocity (event) * (1.0f / 127.0f);
+        const auto position = MidiEvents::positionInBlock (event, numSamples);
+        for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
+            mainView.addSample (ch, position, level);
+    }
+}
+
+void VandrelAudioProcessor::addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples)
+{
+    if (numSamples == 0 || ! testImpulseRequested.exchange (false))
+        return;
+
+    for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
+        mainView.addSample (ch, 0, 0.9f);
+}
+
+void VandrelAudioProcessor::fillWorkBuffer (const juce::AudioBuffer<float>& mainView, int mainIn, int numSamples)
+{
+    if (mainIn <= 0)
+    {
+        workBuffer.clear();
+        return;
+    }
+
+    workBuffer.copyFrom (0, 0, mainView, 0, 0, numSamples);
+    workBuffer.copyFrom (1, 0, mainView, mainIn - 1, 0, numSamples);
+
+    if (isOn (monoInputParam) && mainIn > 1)
+    {
+        workBuffer.addFrom (0, 0, workBuffer, 1, 0, numSamples);
+        workBuffer.copyFrom (1, 0, workBuffer, 0, 0, numSamples);
+        workBuffer.applyGain (0.70710677f);
+    }
+}
+
+void VandrelAudioProcessor::clipOutput (juce::AudioBuffer<float>& mainView, int numSamples)
+{
+    for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
+    {
+        auto* samples = mainView.getWritePointer (ch);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            samples[i] = x != x ? 0.0f : juce::jlimit (-2.0f, 2.0f, x); // NaN becomes silence
+        }
+    }
+}
+
+void VandrelAudioProcessor::feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples)
+{
+    if (mainOut <= 0)
+        return;
+
+    outputProbeLeft.feedFloat (mainView.getReadPointer (0), numSamples);
+    outputProbeRight.feedFloat (mainView.getReadPointer (mainOut - 1), numSamples);
 }
 
 double VandrelAudioProcessor::getTailLengthSeconds() const
@@ -79,17 +454,44 @@ juce::AudioProcessorEditor* VandrelAudioProcessor::createEditor()
 
 const juce::String VandrelAudioProcessor::getProgramName (int)
 {
-    return "Default program";
+    return presetsHandler.getHostProgramName();
 }
 
 void VandrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::ignoreUnused (destData);
+    StateBlob::write (parameters.copyState(), presetsHandler.programName.get(), presetsHandler.programDescription.get(),
+                      destData);
 }
 
 void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    juce::ignoreUnused (data, sizeInBytes);
+    // Read once: the editor may switch the lock while a host thread loads.
+    const auto keepMix = mixLocked.load();
+    if (keepMix)
+        lockedMixValue = StateBlob::currentValue (parameters, ParamIDs::drywet);
+
+    if (auto document = StateBlob::read (data, sizeInBytes))
+    {
+        requestReset (1);
+        StateBlob::applyParameters (*document, parameters);
+        const auto name = StateBlob::programNameOf (*document);
+        presetsHandler.setProgramName (name);
+        presetsHandler.setProgramDescription (StateBlob::programDescriptionOf (*document, name), true);
+    }
+
+    if (keepMix)
+        StateBlob::setValueWithGesture (parameters, ParamIDs::drywet, lockedMixValue);
+}
+
+bool VandrelAudioProcessor::isParamLocked (const juce::String& parameterID) const
+{
+    return parameterID == ParamIDs::drywet && mixLocked.load();
+}
+
+void VandrelAudioProcessor::setParamLocked (const juce::String& parameterID, bool locked)
+{
+    if (parameterID == ParamIDs::drywet)
+        mixLocked = locked;
 }
 
 void VandrelAudioProcessor::requestReset (int mode) noexcept
@@ -102,12 +504,22 @@ void VandrelAudioProcessor::requestReset (int mode) noexcept
 
 void VandrelAudioProcessor::setParameterToDefault (const juce::String& parameterID)
 {
-    if (auto* parameter = parameters.getParameter (parameterID))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        parameter->endChangeGesture();
-    }
+    Programs::setParameterToDefault (parameters, parameterID);
+}
+
+void VandrelAudioProcessor::randomizeParameter (const juce::String& parameterID, float offset, float range)
+{
+    Programs::randomizeParameter (parameters, random, parameterID, offset, range);
+}
+
+void VandrelAudioProcessor::loadDefaultProgram()
+{
+    Programs::loadDefault (parameters, presetsHandler, mixLocked.load());
+}
+
+void VandrelAudioProcessor::loadRandomProgram()
+{
+    Programs::loadRandom (parameters, random, presetsHandler, mixLocked.load());
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -4,6 +4,19 @@
 #include <atomic>
 
 #include "engine/PluginConstants.h"
+#include "engine/delay/KeysHistory.h"
+#include "engine/delay/StereoDelay.h"
+#include "engine/delay/TimeComputerAdapter.h"
+#include "engine/modulation/AMWindow.h"
+#include "engine/modulation/CVProbe.h"
+#include "engine/modulation/EnvProbe.h"
+#include "engine/modulation/LFO.h"
+#include "engine/modulation/LFOProbe.h"
+#include "engine/modulation/Phasor.h"
+#include "engine/modulation/PitchProbe.h"
+#include "engine/output/Ducker.h"
+#include "engine/output/OutputMixer.h"
+#include "engine/state/PresetsHandler.h"
 
 class VandrelAudioProcessor : public juce::AudioProcessor
 {
@@ -43,20 +56,55 @@ public:
     int getPendingReset() const noexcept { return pendingReset.load(); }
 
     void setParameterToDefault (const juce::String& parameterID);
+    void randomizeParameter (const juce::String& parameterID, float offset, float range);
+    void loadDefaultProgram();
+    void loadRandomProgram();
+
+    // The dry/wet lock keeps "drywet" out of every state load and program; other IDs never lock.
+    bool isParamLocked (const juce::String& parameterID) const;
+    void setParamLocked (const juce::String& parameterID, bool locked);
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
+
+    CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
+    CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
 
     // Requests from the editor, consumed by the next block.
     std::atomic<bool> testImpulseRequested { false };
     std::atomic<bool> tapRequested { false };
 
+    EnvProbe outputProbeLeft;
+    EnvProbe outputProbeRight;
+    LFOProbe lfoProbeLeft;
+    LFOProbe lfoProbeRight;
+    PitchProbe pitchProbe;
+
     juce::File presetFolder { userPresetsFolder };
+    PresetsHandler presetsHandler { this };
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
 private:
     static BusesProperties createBuses();
+    void registerListeners();
+    void unregisterListeners();
+
+    // Block steps, in the order processBlock runs them.
+    void processChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiMessages);
+    void resetProcessingState();
+    juce::AudioPlayHead::CurrentPositionInfo getPlayHeadPosition();
+    void updateTap (const juce::MidiBuffer& midiMessages, int numSamples);
+    bool isTapWindowOpen() const noexcept;
+    void setTimeFromTap (float milliseconds);
+    void buildSideChain (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& mainView, int numSamples);
+    void addMidiTestImpulses (juce::AudioBuffer<float>& mainView, int numSamples);
+    void addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples);
+    void fillWorkBuffer (const juce::AudioBuffer<float>& mainView, int mainIn, int numSamples);
+    static void clipOutput (juce::AudioBuffer<float>& mainView, int numSamples);
+    void feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples);
+
+    static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
 
     std::atomic<int> pendingReset { 0 };
     std::atomic<bool> mixLocked { false };
@@ -64,6 +112,20 @@ private:
     double currentSampleRate = 1.0;
     juce::uint32 tapCounter = 0xFFFFFFFF;
 
+    KeysHistory keysHistory;
+    juce::MidiBuffer keysOutput;
+    OutputMixer outputMixer;
+    Phasor phasor;
+    Ducker ducker;
+    AMWindow amWindow;
+    LFO lfo;
+    TimeComputerAdapter timeAdapter;
+    StereoDelay stereoDelay;
+
+public:
+    juce::Random random;
+
+private:
     juce::AudioBuffer<float> workBuffer;
     juce::AudioBuffer<float> sideChainBuffer;
     juce::AudioBuffer<double> phaseBuffer;
@@ -73,6 +135,15 @@ private:
     std::atomic<float>* duckSideParam = nullptr;
     std::atomic<float>* midiTapParam = nullptr;
     std::atomic<float>* monoInputParam = nullptr;
+
+    // Parameters the audio thread sets itself (tap, panic), looked up once.
+    juce::RangedAudioParameter* timeUnitParameter = nullptr;
+    juce::RangedAudioParameter* timeMSParameter = nullptr;
+
+    // Blocks longer than prepared are split; their MIDI is copied here (notes and controllers only).
+    static constexpr size_t chunkMidiCapacity = 8192;
+    int preparedBlockSize = 0;
+    juce::MidiBuffer chunkMidi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VandrelAudioProcessor)
 };

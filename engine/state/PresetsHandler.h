@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
+
+#include "engine/state/PresetHandlerListener.h"
+#include "engine/state/SharedString.h"
+
+class VandrelAudioProcessor;
+
+namespace juce
+{
+class PopupMenu;
+}
+
+// Identity of the current program (name with a "*" once modified, description) and the preset
+// files: every direct sub-folder of the presets root is one group of "*.xml" state blobs.
+//
+// Threads: parameterChanged may run on any thread, the audio thread included; it only raises an
+// atomic flag. The "*" and every report to the listener happen on the message thread (a timer
+// picks up changes made elsewhere). The two strings may be read and set from the message thread
+// and a host's state thread, never from the audio thread.
+class PresetsHandler : public juce::AudioProcessorValueTreeState::Listener,
+                       private juce::Timer
+{
+public:
+    inline static const juce::String defaultProgramName { "Default program" };
+    inline static const juce::String defaultProgramDescription {
+        "Current settings are based on the default program. Click here to enter a description."
+    };
+
+    // A state blob is a few kilobytes; anything larger is not a preset.
+    static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
+
+    // Milliseconds between checks for changes made off the message thread.
+    static constexpr int deliveryIntervalMs = 100;
+
+    explicit PresetsHandler (VandrelAudioProcessor* owner);
+    ~PresetsHandler() override;
+
+    // Not on the audio thread. Any pending "*" from earlier parameter changes is dropped.
+    void setProgramName (const juce::String& name);
+    void setProgramDescription (const juce::String& text, bool notify);
+
+    // Reports the current name to the listener: at once on the message thread, otherwise at the
+    // next delivery on the message thread.
+    void notifyListener();
+
+    // The name a host shows in its program list: never empty.
+    juce::String getHostProgramName() const;
+
+    // Any thread: marks the program as modified (applied on the message thread).
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder
+    // (or of presetsRoot). Menu item id = index in presetFiles + 1.
+    void scanPresets (juce::PopupMenu* menu);
+    void scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot);
+
+    // Hands the file's bytes to the processor's state loader. False (and nothing loaded) for an
+    // empty path, no regular file there, or more than maxPresetFileBytes; otherwise true only when
+    // the file was read and its state accepted.
+    bool loadPresetFile (const juce::File& file);
+
+    // Message thread: applies a pending "*" and a pending report. Called by the timer.
+    void deliverPendingChanges();
+
+    // The preset name shown for a file: its name without a ".xml" extension of any case.
+    static juce::String presetNameOf (const juce::File& file);
+
+    VandrelAudioProcessor* processor;
+    std::atomic<PresetHandlerListener*> listener { nullptr };
+    juce::Array<juce::File> presetFiles;
+    int currentPresetIndex = 0;
+    SharedString programName { defaultProgramName };
+    SharedString programDescription { defaultProgramDescription };
+
+private:
+    void timerCallback() override;
+
+    std::atomic<bool> modifiedPending { false };
+    std::atomic<bool> reportPending { false };
+
+    JUCE_DECLARE_NON_COPYABLE (PresetsHandler)
+};
+
+// Adds the listener to every parameter of the tree ("PARAM" children, in tree order), once each.
+void addListenerToAllParameters (juce::AudioProcessorValueTreeState& parameters,
+                                 juce::AudioProcessorValueTreeState::Listener* listener);

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <thread>
+
+#include "engine/state/PresetsHandler.h"
+#include "tests/engine/state/StateTestSupport.h"
+
+using namespace StateTestSupport;
+
+namespace
+{
+struct RecordingListener : PresetHandlerListener
+{
+    void presetNameChanged (const juce::String& newName) override
+    {
+        names.add (newName);
+        onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+    }
+
+    juce::StringArray names;
+    std::vector<bool> onMessageThread;
+};
+
+struct MenuEntry
+{
+    juce::String folder;
+    juce::String text;
+    int id;
+
+    bool operator== (const MenuEntry& other) const
+    {
+        return folder == other.folder && text == other.text && id == other.id;
+    }
+};
+
+std::ostream& operator<< (std::ostream& os, const MenuEntry& e)
+{
+    return os << e.folder << "/" << e.text << "#" << e.id;
+}
+
+// Folder names of the menu, and every item under its folder.
+std::pair<juce::StringArray, std::vector<MenuEntry>> contentsOf (const juce::PopupMenu& menu)
+{
+    juce::StringArray folders;
+    std::vector<MenuEntry> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& folder = it.getItem();
+        EXPECT_NE (folder.subMenu, nullptr) << folder.text;
+        folders.add (folder.text);
+        if (folder.subMenu == nullptr)
+            continue;
+
+        // JUCE greys out an empty sub-menu however it is added.
+        EXPECT_EQ (folder.isEnabled, folder.subMenu->getNumItems() > 0) << folder.text;
+
+        for (juce::PopupMenu::MenuItemIterator sub (*folder.subMenu); sub.next();)
+        {
+            const auto& item = sub.getItem();
+            EXPECT_TRUE (item.isEnabled);
+            EXPECT_FALSE (item.isTicked);
+            items.push_back ({ folder.text, item.text, item.itemID });
+        }
+    }
+    return { folders, items };
+}
+
+class PresetsHandlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vandrel-presets", "");
+        ASSERT_TRUE (root.createDirectory());
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::File makeFile (const juce::String& relativePath, const juce::MemoryBlock& content = {})
+    {
+        const auto file = root.getChildFile (relativePath);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory());
+        // replaceWithData deletes the file for empty content.
+        EXPECT_TRUE (content.isEmpty() ? file.create().wasOk() : file.replaceWithData (content.getData(), content.getSize()));
+        return file;
+    }
+
+    juce::MemoryBlock presetNamed (const juce::String& name)
+    {
+        VandrelAudioProcessor writer;
+        writer.parameters.getParameter ("drywet")->setValueNotifyingHost (0.25f);
+        writer.presetsHandler.setProgramName (name);
+        return stateOf (writer);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File root;
+    VandrelAudioProcessor processor;
+    PresetsHandler& presets = processor.presetsHandler;
+};
+
+TEST_F (PresetsHandlerTest, StartsWithTheDefaultProgram)
+{
+    EXPECT_EQ (presets.programName.get(), "Default program");
+    EXPECT_EQ (presets.programDescription.get(),
+               "Current settings are based on the default program. Click here to enter a description.");
+    EXPECT_EQ (presets.listener.load(), nullptr);
+    EXPECT_EQ (presets.currentPresetIndex, 0);
+    EXPECT_TRUE (presets.presetFiles.isEmpty());
+    EXPECT_EQ (presets.processor, &processor);
+}
+
+TEST_F (PresetsHandlerTest, ScanListsEachFolderAsASubMenuWithIdsIntoTheFileList)
+{
+    const auto x = makeFile ("A/x.xml");
+    const auto y = makeFile ("A/y.xml");
+    const auto z = makeFile ("B/z.xml");
+
+    juce::PopupMenu menu;
+    menu.addItem (99, "stale");
+    presets.presetFiles.add (root);
+    presets.scanPresets (&menu, root);
+
+    const auto [folders, items] = contentsOf (menu);
+    EXPECT_EQ (folders, juce::StringArray ("A", "B"));
+    const std::vector<MenuEntry> expected { { "A", "x", 1 }, { "A", "y", 2 }, { "B", "z", 3 } };
+    EXPECT_EQ (items, expected);
+    EXPECT_EQ (presets.presetFiles, juce::Array<juce::File> ({ x, y, z }));
+}
+
+TEST_F (PresetsHandlerTest, ScanListsOnlyVisibleXmlFilesOneLevelDownSortedIgnoringCase)
+{
+    makeFile ("loose.xml");
+    makeFile ("b/z.xml");
+    makeFile ("A/y.xml");
+    makeFile ("A/X.xml");
+    makeFile ("A/w.XML");
+    makeFile ("A/notes.txt");
+    makeFile ("A/.hidden.xml");
+    makeFile ("A/deeper/v.xml");
+    makeFile (".secret/s.xml");
+    ASSERT_TRUE (root.getChildFile ("C").createDirectory());
+
+    juce::PopupMenu menu;
+    presets.scanPresets (&menu, root);
+
+    const auto [folders, items] = contentsOf (menu);
+    EXPECT_EQ (folders, juce::StringArray ("A", "b", "C"));
+    const std::vector<MenuEntry> expected { { "A", "w", 1 }, { "A", "X", 2 }, { "A", "y", 3 }, { "b", "z", 4 } };
+    EXPECT_EQ (items, expected);
+    ASSERT_EQ (presets.presetFiles.size(), 4);
+    EXPECT_EQ (presets.presetFiles[0].getFileName(), "w.XML");
+}
+
+TEST_F (PresetsHandlerTest, ScanWithoutAMenuOrWithoutAFolder)
+{
+    makeFile ("A/x.xml");
+    presets.scanPresets (nullptr, root);
+    EXPECT_EQ (presets.presetFiles.size(), 1);
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "stale");
+    presets.scanPresets (&menu, root.getChildFile ("missing"));
+    EXPECT_TRUE (presets.presetFiles.isEmpty());
+    EXPECT_FALSE (juce::PopupMenu::MenuItemIterator (menu).next());
+}
+
+TEST_F (PresetsHandlerTest, PresetNameDropsTheXmlExtensionOfAnyCase)
+{
+    EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm.xml")), "Warm");
+    EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm.XmL")), "Warm");
+    EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/a.b.xml")), "a.b");
+    EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm")), "Warm");
+}
+
+TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
+{
+    const auto file = makeFile ("A/Warm.xml", presetNamed ("Warm"));
+    presets.currentPresetIndex = 5;
+
+    EXPECT_TRUE (presets.loadPresetFile (file));
+
+    EXPECT_EQ (presets.programName.get(), "Warm");
+    EXPECT_EQ (rawValue (processor, "drywet"), 0.25f);
+    EXPECT_EQ (processor.getPendingReset(), 1);
+    EXPECT_EQ (presets.currentPresetIndex, 5);
+}
+
+TEST_F (PresetsHandlerTest, FilesThatAreNotPresetsLoadNothing)
+{
+    auto oversized = presetNamed ("Huge");
+    oversized.setSize ((size_t) PresetsHandler::maxPresetFileBytes + 1, true);
+    const struct
+    {
+        const char* name;
+        juce::File file;
+    } cases[] = {
+        { "empty path", juce::File() },
+        { "missing file", root.getChildFile ("A/missing.xml") },
+        { "a folder", root },
+        { "empty file", makeFile ("A/empty.xml") },
+        { "not a state", makeFile ("A/text.xml", blobAround ("<Other/>")) },
+        { "larger than 1 MiB", makeFile ("A/huge.xml", oversized) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_FALSE (presets.loadPresetFile (c.file));
+        EXPECT_EQ (presets.programName.get(), "Default program");
+        EXPECT_EQ (rawValue (processor, "drywet"), 0.5f);
+        EXPECT_EQ (processor.getPendingReset(), 0);
+    }
+}
+
+TEST_F (PresetsHandlerTest, AFileOfExactlyTheLimitLoads)
+{
+    auto padded = presetNamed ("Padded");
+    padded.setSize ((size_t) PresetsHandler::maxPresetFileBytes, true);
+    EXPECT_TRUE (presets.loadPresetFile (makeFile ("A/padded.xml", padded)));
+    EXPECT_EQ (presets.programName.get(), "Padded");
+}
+
+TEST_F (PresetsHandlerTest, AParameterChangeMarksTheNameOnce)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    presets.setProgramName ("Warm");
+
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f);
+    presets.deliverPendingChanges();
+    EXPECT_EQ (presets.programName.get(), "Warm*");
+
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.2f);
+    presets.deliverPendingChanges();
+    EXPECT_EQ (presets.programName.get(), "Warm*");
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
+
+    presets.setProgramName ("");
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.3f);
+    presets.deliverPendingChanges();
+    EXPECT_EQ (presets.programName.get(), "*");
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, ANewNameDropsAPendingMark)
+{
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f);
+    presets.setProgramName ("Fresh");
+    presets.deliverPendingChanges();
+    EXPECT_EQ (presets.programName.get(), "Fresh");
+}
+
+TEST_F (PresetsHandlerTest, AudioThreadChangesReachTheListenerOnTheMessageThreadOnly)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    presets.setProgramName ("Warm");
+
+    std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
+    audio.join();
+
+    EXPECT_EQ (presets.programName.get(), "Warm");
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm"));
+
+    presets.deliverPendingChanges();
+    EXPECT_EQ (presets.programName.get(), "Warm*");
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
+    EXPECT_EQ (recorder.onMessageThread, std::vector<bool> ({ true, true }));
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, AStateLoadOnAHostThreadIsReportedOnTheMessageThreadWithoutAMark)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    const auto blob = presetNamed ("Warm");
+
+    std::thread host ([&] { load (processor, blob); });
+    host.join();
+    EXPECT_TRUE (recorder.names.isEmpty());
+
+    presets.deliverPendingChanges();
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm"));
+    EXPECT_EQ (recorder.onMessageThread, std::vector<bool> ({ true }));
+    EXPECT_EQ (presets.programName.get(), "Warm");
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, TheTimerDeliversChangesMadeElsewhere)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    presets.setProgramName ("Warm");
+
+    std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
+    audio.join();
+
+    for (int i = 0; i < 200 && recorder.names.size() < 2; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, DescriptionReportsTheNameOnlyWhenAsked)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+
+    presets.setProgramDescription ("Quiet", false);
+    EXPECT_TRUE (recorder.names.isEmpty());
+    presets.setProgramDescription ("Loud", true);
+    EXPECT_EQ (recorder.names, juce::StringArray ("Default program"));
+    EXPECT_EQ (presets.programDescription.get(), "Loud");
+
+    presets.listener = nullptr;
+    presets.setProgramName ("Nobody hears this");
+    EXPECT_EQ (recorder.names.size(), 1);
+}
+
+TEST_F (PresetsHandlerTest, HostProgramNameIsTheCurrentNameAndNeverEmpty)
+{
+    EXPECT_EQ (processor.getProgramName (0), "Default program");
+    presets.setProgramName ("Warm");
+    EXPECT_EQ (processor.getProgramName (0), "Warm");
+    presets.setProgramName ("");
+    EXPECT_TRUE (processor.getProgramName (0).isNotEmpty());
+}
+
+TEST_F (PresetsHandlerTest, AddListenerToAllParametersRegistersOncePerParameter)
+{
+    struct Counter : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String& id, float) override { ids.add (id); }
+        juce::StringArray ids;
+    } counter;
+
+    addListenerToAllParameters (processor.parameters, &counter);
+    addListenerToAllParameters (processor.parameters, &counter);
+    setAllAwayFromDefaults (processor);
+
+    EXPECT_EQ (counter.ids.size(), 46);
+    for (auto* p : parametersOf (processor))
+    {
+        EXPECT_TRUE (counter.ids.contains (p->getParameterID()));
+        processor.parameters.removeParameterListener (p->getParameterID(), &counter);
+    }
+}
+} // namespace

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "engine/PluginConstants.h"
+#include "engine/state/StateBlob.h"
+#include "tests/engine/state/StateTestSupport.h"
+
+using namespace StateTestSupport;
+
+namespace
+{
+juce::String defaultDescriptionFor (const juce::String& name)
+{
+    return "Current settings are based on \"" + name + "\".Click here to enter a description.";
+}
+
+juce::String paramEntry (const juce::String& id, const juce::String& value)
+{
+    return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+}
+
+class StateBlobTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI juce;
+    VandrelAudioProcessor source;
+    VandrelAudioProcessor target;
+};
+
+TEST_F (StateBlobTest, RoundTripRestoresEveryParameterTheNameAndTheDescription)
+{
+    setAllAwayFromDefaults (source);
+    source.presetsHandler.setProgramName (juce::CharPointer_UTF8 ("W\xc3\xa4rm \xe2\x98\x95 \xf0\x9d\x84\x9e"));
+    source.presetsHandler.setProgramDescription ("Soft & \"round\" <tape>", false);
+    ASSERT_EQ (target.getPendingReset(), 0);
+
+    load (target, stateOf (source));
+
+    const auto expected = snapshot (source);
+    EXPECT_EQ (snapshot (target), expected);
+    EXPECT_EQ (expected.size(), 46u);
+    EXPECT_NE (expected.at ("drywet"), defaultValue (source, "drywet"));
+    EXPECT_EQ (target.presetsHandler.programName.get(), source.presetsHandler.programName.get());
+    EXPECT_EQ (target.presetsHandler.programDescription.get(), "Soft & \"round\" <tape>");
+    EXPECT_EQ (target.getPendingReset(), 1);
+}
+
+TEST_F (StateBlobTest, BlobHasTheExactLayout)
+{
+    source.presetsHandler.setProgramName ("Warm");
+    source.presetsHandler.setProgramDescription ("Soft", false);
+    const auto blob = stateOf (source);
+    const auto* bytes = static_cast<const juce::uint8*> (blob.getData());
+    const auto size = blob.getSize();
+
+    ASSERT_GT (size, 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    const auto length = (juce::uint32) bytes[4] | ((juce::uint32) bytes[5] << 8) | ((juce::uint32) bytes[6] << 16)
+                        | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (length, size - 9);
+    EXPECT_EQ (bytes[size - 1], 0);
+
+    const auto text = textOf (blob);
+    EXPECT_TRUE (text.startsWith (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VandrelParameters ProgramName=\"Warm\" ProgramDescription=\"Soft\">"))
+        << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 2);
+    ASSERT_EQ (xml->getNumChildElements(), 46);
+
+    juce::StringArray ids;
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        ASSERT_EQ (child->getNumAttributes(), 2);
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeName (1), "value");
+        ids.addIfNotAlreadyThere (child->getStringAttribute ("id"));
+    }
+    for (auto* p : parametersOf (source))
+        EXPECT_TRUE (ids.contains (p->getParameterID())) << p->getParameterID();
+    EXPECT_EQ (ids.size(), 46);
+}
+
+TEST_F (StateBlobTest, ALoadedStateSavesTheSameDocumentAsItsSource)
+{
+    setAllAwayFromDefaults (source);
+    const auto blob = stateOf (source);
+    load (target, blob);
+    EXPECT_EQ (stateOf (target), blob);
+}
+
+TEST_F (StateBlobTest, SavingReplacesTheDestinationsContent)
+{
+    juce::MemoryBlock block (100000, true);
+    source.getStateInformation (block);
+    EXPECT_EQ (block, stateOf (source));
+}
+
+TEST_F (StateBlobTest, ParameterTreeTypeIsTheBlobRoot)
+{
+    EXPECT_EQ (source.parameters.state.getType(), StateBlob::parameterStateType());
+    EXPECT_EQ (StateBlob::parameterStateType().toString(), "VandrelParameters");
+}
+
+TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
+{
+    const auto valid = stateOf (source);
+    const auto withLength = [&] (juce::uint32 length) {
+        auto block = valid;
+        static_cast<juce::uint8*> (block.getData())[4] = (juce::uint8) (length & 0xff);
+        static_cast<juce::uint8*> (block.getData())[5] = (juce::uint8) ((length >> 8) & 0xff);
+        static_cast<juce::uint8*> (block.getData())[6] = (juce::uint8) ((length >> 16) & 0xff);
+        static_cast<juce::uint8*> (block.getData())[7] = (juce::uint8) (length >> 24);
+        return block;
+    };
+    auto wrongMagic = valid;
+    static_cast<char*> (wrongMagic.getData())[3] = '?';
+    const auto deep = juce::String::repeatedString ("<VandrelParameters>", 100000);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    } cases[] = {
+        { "empty", {} },
+        { "8 bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "length 0", withLength (0) },
+        { "length with the top bit set", withLength (0x80000000u | (juce::uint32) (valid.getSize() - 9)) },
+        { "wrong magic", wrongMagic },
+        { "another root", blobAround ("<OtherParameters>" + paramEntry ("drywet", "0.1") + "</OtherParameters>") },
+        { "not XML", blobAround ("just some words") },
+        { "unterminated root", blobAround ("<VandrelParameters><PARAM id=\"drywet\" value=\"0.1\"/>") },
+        { "a DTD", blobAround ("<!DOCTYPE VandrelParameters [<!ENTITY a \"x\">]><VandrelParameters/>") },
+        { "nested far too deep", blobAround (deep) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        VandrelAudioProcessor processor;
+        setAllAwayFromDefaults (processor);
+        processor.presetsHandler.setProgramName ("Warm");
+        processor.presetsHandler.setProgramDescription ("Kept", false);
+        const auto before = snapshot (processor);
+
+        load (processor, c.block);
+
+        EXPECT_EQ (snapshot (processor), before);
+        EXPECT_EQ (processor.presetsHandler.programName.get(), "Warm");
+        EXPECT_EQ (processor.presetsHandler.programDescription.get(), "Kept");
+        EXPECT_EQ (processor.getPendingReset(), 0);
+    }
+}
+
+TEST_F (StateBlobTest, LengthBeyondTheDataParsesTheAvailableBytes)
+{
+    setAllAwayFromDefaults (source);
+    auto blob = stateOf (source);
+    static_cast<juce::uint8*> (blob.getData())[6] = 0x7f; // far more than the block holds
+
+    load (target, blob);
+
+    EXPECT_EQ (snapshot (target), snapshot (source));
+    EXPECT_EQ (target.getPendingReset(), 1);
+}
+
+TEST_F (StateBlobTest, MalformedUtf8BecomesReplacementCharacters)
+{
+    // An overlong '<', a lone continuation byte, a surrogate and a sequence cut short.
+    juce::MemoryOutputStream text;
+    text << "<VandrelParameters ProgramName=\"a";
+    text.write ("\xc0\xbc" "b" "\x80" "c" "\xed\xa0\x80" "d" "\xe2\x98", 11);
+    text << "\"/>";
+
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getDataSize());
+    out.write (text.getData(), text.getDataSize());
+    out.writeByte (0);
+    load (target, out.getMemoryBlock());
+
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    EXPECT_EQ (target.presetsHandler.programName.get(),
+               "a" + replacement + replacement + "b" + replacement + "c" + replacement + replacement + replacement + "d"
+                   + replacement + replacement);
+}
+
+TEST_F (StateBlobTest, RootNameDifferingOnlyInCaseIsAcceptedAndSavedCorrectly)
+{
+    load (target, blobAround ("<vandrelPARAMETERS ProgramName=\"Case\">" + paramEntry ("drywet", "0.25")
+                              + "</vandrelPARAMETERS>"));
+
+    EXPECT_EQ (rawValue (target, "drywet"), 0.25f);
+    EXPECT_EQ (target.presetsHandler.programName.get(), "Case");
+    EXPECT_TRUE (textOf (stateOf (target)).contains ("<VandrelParameters ProgramName=\"Case\""));
+}
+
+TEST_F (StateBlobTest, MissingNameAndDescriptionAreReplaced)
+{
+    load (target, blobAround ("<VandrelParameters>" + paramEntry ("drywet", "0.25") + "</VandrelParameters>"));
+    EXPECT_EQ (target.presetsHandler.programName.get(), "(unnamed program)");
+    EXPECT_EQ (target.presetsHandler.programDescription.get(),
+               "Current settings are based on \"(unnamed program)\".Click here to enter a description.");
+
+    load (target, blobAround ("<VandrelParameters ProgramName=\"Dark\"/>"));
+    EXPECT_EQ (target.presetsHandler.programName.get(), "Dark");
+    EXPECT_EQ (target.presetsHandler.programDescription.get(), defaultDescriptionFor ("Dark"));
+
+    load (target, blobAround ("<VandrelParameters ProgramName=\"\" ProgramDescription=\"\"/>"));
+    EXPECT_EQ (target.presetsHandler.programName.get(), "");
+    EXPECT_EQ (target.presetsHandler.programDescription.get(), "");
+}
+
+TEST_F (StateBlobTest, MissingAndNonFiniteValuesTakeDefaultsOthersAreClampedToTheRange)
+{
+    setAllAwayFromDefaults (target);
+    const juce::String text = "<VandrelParameters>"
+                              + paramEntry ("width", "nan") + paramEntry ("feedback", "inf")
+                              + paramEntry ("xtalk", "-inf") + paramEntry ("levelDelta", "1e999")
+                              + "<PARAM id=\"timeMS\"/>"
+                              + paramEntry ("drywet", "7") + paramEntry ("threshold", "-1e30")
+                              + paramEntry ("numSteps", "10.4") + paramEntry ("shape", "2")
+                              + paramEntry ("LPF", "1000") + paramEntry ("LPF", "2000")
+                              + paramEntry ("bogus", "1")
+                              + "</VandrelParameters>";
+    load (target, blobAround (text));
+
+    for (const auto* id : { "width", "feedback", "xtalk", "levelDelta", "timeMS", "timeHZ", "voicesteal", "mute" })
+        EXPECT_EQ (rawValue (target, id), defaultValue (target, id)) << id;
+
+    EXPECT_EQ (rawValue (target, "drywet"), 1.0f);
+    EXPECT_EQ (rawValue (target, "threshold"), -60.0f);
+    EXPECT_EQ (rawValue (target, "numSteps"), 10.0f);
+    EXPECT_EQ (rawValue (target, "shape"), 2.0f);
+    EXPECT_EQ (rawValue (target, "LPF"), 1000.0f); // the first entry of an id counts
+    EXPECT_TRUE (allParametersSane (target));
+}
+
+TEST_F (StateBlobTest, ALoadedStateIsSavedAsTheExactDocument)
+{
+    load (target, blobAround ("<VandrelParameters Extra=\"1\" ProgramDescription=\"D\" ProgramName=\"N\" Other=\"2\">"
+                              + paramEntry ("bogus", "1") + "<Child><PARAM id=\"drywet\" value=\"0.3\"/></Child>"
+                              + paramEntry ("drywet", "0.75") + "</VandrelParameters>"));
+
+    const auto xml = juce::parseXML (textOf (stateOf (target)));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "VandrelParameters");
+    ASSERT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getAttributeName (0), "ProgramName");
+    EXPECT_EQ (xml->getAttributeValue (0), "N");
+    EXPECT_EQ (xml->getAttributeName (1), "ProgramDescription");
+    EXPECT_EQ (xml->getAttributeValue (1), "D");
+    EXPECT_EQ (xml->getNumChildElements(), 46);
+    EXPECT_FLOAT_EQ ((float) xml->getChildByAttribute ("id", "drywet")->getDoubleAttribute ("value"), 0.75f);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "bogus"), nullptr);
+}
+
+TEST_F (StateBlobTest, LoadingRunsTheListenersOfChangedParametersOnly)
+{
+    struct Recorder : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String& id, float) override { ids.add (id); }
+        juce::StringArray ids;
+    } recorder;
+    target.parameters.addParameterListener ("drywet", &recorder);
+    target.parameters.addParameterListener ("width", &recorder);
+
+    load (target, blobAround ("<VandrelParameters>" + paramEntry ("drywet", "0.75") + "</VandrelParameters>"));
+
+    EXPECT_EQ (recorder.ids, juce::StringArray ("drywet"));
+    target.parameters.removeParameterListener ("drywet", &recorder);
+    target.parameters.removeParameterListener ("width", &recorder);
+}
+
+// The dry/wet lock.
+
+TEST_F (StateBlobTest, LockIsForDryWetOnlyAndStartsOff)
+{
+    EXPECT_FALSE (target.isParamLocked ("drywet"));
+    target.setParamLocked ("width", true);
+    EXPECT_FALSE (target.isParamLocked ("width"));
+    EXPECT_FALSE (target.isParamLocked ("drywet"));
+    target.setParamLocked ("drywet", true);
+    EXPECT_TRUE (target.isParamLocked ("drywet"));
+    EXPECT_FALSE (target.isParamLocked ("width"));
+    target.setParamLocked ("drywet", false);
+    EXPECT_FALSE (target.isParamLocked ("drywet"));
+}
+
+TEST_F (StateBlobTest, LockedMixSurvivesALoadInOneGestureAndMarksTheName)
+{
+    setAllAwayFromDefaults (source);
+    source.presetsHandler.setProgramName ("Warm");
+    const auto blob = stateOf (source);
+
+    target.parameters.getParameter ("drywet")->setValueNotifyingHost (0.125f);
+    target.setParamLocked ("drywet", true);
+    GestureCounter gestures;
+    target.addListener (&gestures);
+
+    load (target, blob);
+    target.presetsHandler.deliverPendingChanges();
+
+    EXPECT_FLOAT_EQ (rawValue (target, "drywet"), 0.125f);
+    EXPECT_EQ (rawValue (target, "width"), rawValue (source, "width"));
+    EXPECT_EQ (gestures.beginsFor (target, "drywet"), 1);
+    EXPECT_EQ (gestures.ends[target.parameters.getParameter ("drywet")->getParameterIndex()], 1);
+    EXPECT_EQ (target.presetsHandler.programName.get(), "Warm*");
+    target.removeListener (&gestures);
+}
+
+TEST_F (StateBlobTest, LockedMixWithARefusedBlockOnlyRepeatsTheMix)
+{
+    target.parameters.getParameter ("drywet")->setValueNotifyingHost (0.125f);
+    target.presetsHandler.setProgramName ("Warm");
+    target.setParamLocked ("drywet", true);
+    const auto before = snapshot (target);
+    GestureCounter gestures;
+    target.addListener (&gestures);
+
+    load (target, blobAround ("not a state"));
+    target.presetsHandler.deliverPendingChanges();
+
+    EXPECT_EQ (snapshot (target), before);
+    EXPECT_EQ (gestures.beginsFor (target, "drywet"), 1);
+    EXPECT_EQ (gestures.begins.size(), 1u);
+    EXPECT_EQ (target.presetsHandler.programName.get(), "Warm");
+    EXPECT_EQ (target.getPendingReset(), 0);
+    target.removeListener (&gestures);
+}
+
+TEST_F (StateBlobTest, UnlockedLoadTakesTheStoredMix)
+{
+    setAllAwayFromDefaults (source);
+    target.setParamLocked ("drywet", true);
+    target.setParamLocked ("drywet", false);
+    load (target, stateOf (source));
+    EXPECT_EQ (rawValue (target, "drywet"), rawValue (source, "drywet"));
+}
+} // namespace
