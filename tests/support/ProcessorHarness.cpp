@@ -32,6 +32,11 @@ void ProcessorHarness::prepare (double rate, int block)
     processor.prepareToPlay (rate, block);
 }
 
+void ProcessorHarness::settle()
+{
+    prepare (sampleRate, blockSize);
+}
+
 void ProcessorHarness::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     processor.processBlock (buffer, midi);
@@ -45,22 +50,31 @@ void ProcessorHarness::process (juce::AudioBuffer<float>& buffer)
 
 juce::AudioBuffer<float> ProcessorHarness::run (const juce::AudioBuffer<float>& input, int block)
 {
+    return run (input, juce::MidiBuffer(), block);
+}
+
+juce::AudioBuffer<float> ProcessorHarness::run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, int block)
+{
     if (block <= 0)
         block = blockSize;
 
     const int total = input.getNumSamples();
     juce::AudioBuffer<float> output (2, total);
     juce::AudioBuffer<float> chunk (4, block);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer chunkMidi;
 
     for (int start = 0; start < total; start += block)
     {
         const int n = juce::jmin (block, total - start);
         chunk.setSize (4, n, false, false, true);
         chunk.clear();
-        for (int ch = 0; ch < juce::jmin (2, input.getNumChannels()); ++ch)
+        for (int ch = 0; ch < juce::jmin (4, input.getNumChannels()); ++ch)
             chunk.copyFrom (ch, 0, input, ch, start, n);
-        processor.processBlock (chunk, midi);
+
+        chunkMidi.clear();
+        chunkMidi.addEvents (midi, start, n, -start);
+
+        processor.processBlock (chunk, chunkMidi);
         for (int ch = 0; ch < 2; ++ch)
             output.copyFrom (ch, start, chunk, ch, 0, n);
     }

@@ -30,12 +30,21 @@ public:
 
     void prepare (double sampleRate, int blockSize);
 
+    // Prepares again at the same rate and size: every ramp snaps to the value just set,
+    // and the delay-time glide starts from the next block's target.
+    void settle();
+
     // Processes one block in place; the buffer holds main (2) + side-chain (2) channels.
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void process (juce::AudioBuffer<float>& buffer);
 
-    // Feeds `input` (main channels) through in blocks of blockSize and returns the output.
+    // Feeds `input` (main channels, then up to two side-chain channels) through in blocks of
+    // blockSize and returns the two main output channels.
     juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, int blockSize = -1);
+
+    // As above; each event of `midi` (at its position counted from the start of `input`)
+    // reaches the block that holds that position.
+    juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, int blockSize = -1);
 
     // An impulse of `amplitude` at sample 0 on both channels, followed by silence.
     juce::AudioBuffer<float> impulseResponse (int numSamples, float amplitude = 1.0f);

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/ParameterInbox.h"
+
+namespace
+{
+TEST (ParameterInboxTest, ReportsOnlyTheSlotsPostedSinceTheLastTake)
+{
+    ParameterInbox<3> inbox;
+    EXPECT_EQ (inbox.takeChanged(), 0u);
+
+    inbox.post (2, 0.25f);
+    inbox.post (0, 1.0f);
+    inbox.post (2, 0.75f); // the newest value wins
+
+    const auto changed = inbox.takeChanged();
+    EXPECT_TRUE (ParameterInbox<3>::contains (changed, 0));
+    EXPECT_FALSE (ParameterInbox<3>::contains (changed, 1));
+    EXPECT_TRUE (ParameterInbox<3>::contains (changed, 2));
+    EXPECT_EQ (inbox.get (2), 0.75f);
+    EXPECT_EQ (inbox.takeChanged(), 0u);
+}
+
+TEST (ParameterInboxTest, TheLastValuePostedFromAnotherThreadIsNeverLost)
+{
+    ParameterInbox<2> inbox;
+    constexpr int posts = 200000;
+
+    std::thread listener ([&] {
+        for (int i = 1; i <= posts; ++i)
+            inbox.post (i % 2, (float) i);
+    });
+
+    float last[2] = { 0.0f, 0.0f };
+    auto drain = [&] {
+        const auto changed = inbox.takeChanged();
+        for (int slot = 0; slot < 2; ++slot)
+            if (ParameterInbox<2>::contains (changed, slot))
+            {
+                const auto value = inbox.get (slot);
+                EXPECT_GE (value, last[slot]); // values only move forward
+                last[slot] = value;
+            }
+    };
+
+    while (last[0] < (float) posts)
+        drain();
+    listener.join();
+    drain();
+
+    EXPECT_EQ (last[0], (float) posts);
+    EXPECT_EQ (last[1], (float) (posts - 1));
+}
+} // namespace
