@@ -194,7 +194,9 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     for (int ch = 0; ch < 2; ++ch)
         timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
     lfo.setFrequency (phasor.getFrequency());
-    lfo.process (timeBuffer, sideChainBuffer, numSamples);
+    timeAdapter.applyParameterChanges();
+    if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
+        lfo.process (timeBuffer, sideChainBuffer, numSamples); // nothing reads it otherwise
 
     // 10. LFO probes.
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);

@@ -226,7 +226,7 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
 
             // A position a hair off an integer would put the allpass at its pole.
             double x = p - d[ch];
-            const double nearest = std::nearbyint (x);
+            const double nearest = (double) (juce::int64) (x + 0.5); // x >= 0; exact halves are never snapped anyway
             if (std::abs (x - nearest) <= integerTolerance)
                 x = nearest;
 
@@ -270,14 +270,14 @@ void StereoDelay::advanceWriteIndex (int numSamples) noexcept
 
 float StereoDelay::readNone (const float* samples, double x, float&) const noexcept
 {
-    return samples[(int) std::nearbyint (x) % length];
+    return samples[wrapPosition ((int) std::nearbyint (x))];
 }
 
 float StereoDelay::readLinear (const float* samples, double x, float&) const noexcept
 {
     const int i = (int) x;
     const double f = x - i;
-    const int i0 = i % length;
+    const int i0 = wrapPosition (i);
     const int i1 = wrap (i0 + 1);
     return (float) (samples[i0] * (1.0 - f) + samples[i1] * f);
 }
@@ -288,7 +288,7 @@ float StereoDelay::readAllpass (const float* samples, double x, float& state) co
     const double f = x - i;
     const double d = 1.0 - f;
     const auto eta = (float) ((1.0 - d) / (1.0 + d));
-    const int i0 = i % length;
+    const int i0 = wrapPosition (i);
     const int i1 = wrap (i0 + 1);
 
     const float y = samples[i0] + eta * (samples[i1] - state);

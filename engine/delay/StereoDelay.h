@@ -54,6 +54,9 @@ private:
     bool isReady() const noexcept;
     int wrap (int index) const noexcept { return index >= length ? index - length : index; }
 
+    // A read position is at most writeIndex + block + length < 3 * length.
+    int wrapPosition (int index) const noexcept { return wrap (wrap (index)); }
+
     float readNone (const float* samples, double x, float& state) const noexcept;
     float readLinear (const float* samples, double x, float& state) const noexcept;
     float readAllpass (const float* samples, double x, float& state) const noexcept;

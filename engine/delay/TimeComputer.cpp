@@ -207,7 +207,7 @@ void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSampl
     if (n == 0 || lfo.getNumChannels() < 2)
         return;
 
-    if (! modRamp.isSmoothing() && ! (modRamp.getCurrentValue() > 0.0))
+    if (! usesModulation())
         return;
 
     modRamp.applyGain (lfo, n);

@@ -49,6 +49,9 @@ public:
     void renderBase (const juce::MidiBuffer& notes, int numSamples) noexcept;
     void applyGlide (int numSamples) noexcept;
     void applyModulation (juce::AudioBuffer<double>& lfo, int numSamples) noexcept;
+
+    // False while the depth sits at 0: the modulation step then ignores the LFO.
+    bool usesModulation() const noexcept { return modRamp.isSmoothing() || modRamp.getCurrentValue() > 0.0; }
     void toSeconds (int numSamples) noexcept;
 
     int getUnit() const noexcept { return unit; }

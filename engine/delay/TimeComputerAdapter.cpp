@@ -145,6 +145,11 @@ void TimeComputerAdapter::refreshTempo (double bpm) noexcept
     lastDivision = division;
 }
 
+bool TimeComputerAdapter::usesModulation() const noexcept
+{
+    return computers.getUnchecked (unit)->usesModulation();
+}
+
 void TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
 {
     applyParameterChanges();

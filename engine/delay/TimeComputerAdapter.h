@@ -24,6 +24,9 @@ public:
     void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
     void applyParameterChanges() noexcept;
 
+    // Whether this block's delay time depends on the LFO (after applyParameterChanges).
+    bool usesModulation() const noexcept;
+
     int getActiveUnit() const noexcept { return unit; }
     const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }
 

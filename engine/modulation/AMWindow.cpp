@@ -52,7 +52,7 @@ void AMWindow::process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
 {
     applyParameterChanges();
 
-    if (! (halfWidth > minHalfWidth))
+    if (! (halfWidth > minHalfWidth) || amount == 0.0f) // both leave the audio exactly as it is
         return;
 
     const auto capacity = windowBuffer.getNumSamples();

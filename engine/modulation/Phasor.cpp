@@ -10,8 +10,13 @@ namespace
     constexpr double minSpeedHz = 0.01;
     constexpr double maxSpeedHz = 50.0;
 
-    // std::trunc rather than an int cast: same result in range, defined for any size.
-    double fractionOf (double x) noexcept { return x - std::trunc (x); }
+    // The integer cast is the fast path for ordinary phases; std::trunc covers any size.
+    double fractionOf (double x) noexcept
+    {
+        if (x >= 0.0 && x < 1.0e15)
+            return x - (double) (juce::int64) x;
+        return x - std::trunc (x);
+    }
 
     int rampLengthFor (double sampleRate) noexcept
     {
