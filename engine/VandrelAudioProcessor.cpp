@@ -57,12 +57,12 @@ void VandrelAudioProcessor::registerListeners()
 
 void VandrelAudioProcessor::unregisterListeners()
 {
-    juce::AudioProcessorValueTreeState::Listener* listeners[] = { &outputMixer, &phasor, &lfo, &amWindow, &stereoDelay,
+    juce::AudioProcessorValueTreeState::Listener* stages[] = { &outputMixer, &phasor, &lfo, &amWindow, &stereoDelay,
                                                                    &timeAdapter, &stereoDelay.multieffect, &ducker,
                                                                    &keysHistory, &presetsHandler };
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            for (auto* listener : listeners)
+            for (auto* listener : stages)
                 parameters.removeParameterListener (ranged->getParameterID(), listener);
 }
 
@@ -262,8 +262,8 @@ juce::AudioPlayHead::CurrentPositionInfo VandrelAudioProcessor::getPlayHeadPosit
     position.timeSigNumerator = 4;
     position.timeSigDenominator = 4;
 
-    if (auto* playHead = getPlayHead())
-        if (const auto info = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (const auto info = host->getPosition())
         {
             // A tempo that is not finite or not above 0 is no tempo at all.
             if (const auto bpm = info->getBpm(); bpm && std::isfinite (*bpm) && *bpm > 0.0)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vandrel (VST3, standalone) and every test from scratch if needed, then runs the tests.
+# Builds Vandrel (VST3, standalone) and every test, then runs them: the whole suite on the
+# release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and
+# the thread-safety tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +10,19 @@ bash tools/install-deps.sh
 export CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+configure() { cmake -S . -B "$1" -G Ninja "${@:2}" >/dev/null; }
+
+configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
+
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_SANITIZE=ON -DVANDREL_END_TO_END_TESTS=OFF
+cmake --build build-asan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_TSAN=ON -DVANDREL_END_TO_END_TESTS=OFF
+cmake --build build-tsan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure -R 'OtherThreads|ProbeTest|ParameterInbox'
+
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -71,7 +71,9 @@ class PresetsHandlerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vandrel-presets", "");
+        // A fresh folder per test: CTest runs tests in parallel processes.
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("vandrel-presets-" + juce::Uuid().toString());
         ASSERT_TRUE (root.createDirectory());
     }
 
