@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 // Hands parameter values from listeners (any thread) to the audio thread.
@@ -19,18 +20,28 @@ public:
     void post (int slot, float value) noexcept
     {
         values[(size_t) slot].store (value, std::memory_order_relaxed);
-        changed.fetch_or (Mask (1) << slot, std::memory_order_release);
+        pending.fetch_or (Mask (1) << slot, std::memory_order_release);
     }
 
     // Audio thread: the slots posted since the last call. A post racing with this
     // call is either in this mask or in the next one, never lost.
-    Mask takeChanged() noexcept { return changed.exchange (0, std::memory_order_acquire); }
+    Mask takeChanged() noexcept { return pending.exchange (0, std::memory_order_acquire); }
 
     float get (int slot) const noexcept { return values[(size_t) slot].load (std::memory_order_relaxed); }
 
     static bool contains (Mask mask, int slot) noexcept { return ((mask >> slot) & 1u) != 0; }
 
+    // The slot's value when it is in `changed` and finite: a host may hand over NaN or Inf,
+    // which then leaves the setting in use alone.
+    bool changedValue (Mask changed, int slot, float& value) const noexcept
+    {
+        if (! contains (changed, slot))
+            return false;
+        value = get (slot);
+        return std::isfinite (value);
+    }
+
 private:
     std::array<std::atomic<float>, (size_t) NumSlots> values {};
-    std::atomic<Mask> changed { 0 };
+    std::atomic<Mask> pending { 0 };
 };

@@ -54,13 +54,7 @@ void StereoDelay::applyOwnChanges() noexcept
         return;
 
     // Values that are not numbers are ignored; the others are kept inside their parameter ranges.
-    auto take = [&] (int slot, float& value)
-    {
-        if (! inbox.contains (changed, slot))
-            return false;
-        value = inbox.get (slot);
-        return std::isfinite (value);
-    };
+    auto take = [&] (int slot, float& value) { return inbox.changedValue (changed, slot, value); };
 
     float value = 0.0f;
 

@@ -16,8 +16,6 @@
 
 namespace
 {
-    bool isUsable (float value) noexcept { return std::isfinite (value); }
-
     float limitCutoff (float hz) noexcept { return juce::jlimit (20.0f, 20000.0f, hz); }
 
     // Ties to even, like every choice value; limited first so the conversion is defined.
@@ -67,14 +65,15 @@ void Multieffect::applyParameterChanges() noexcept
     if (changed == 0)
         return;
 
-    if (inbox.contains (changed, lpfSlot))
-        storeLowPass (inbox.get (lpfSlot));
-    if (inbox.contains (changed, hpfSlot))
-        storeHighPass (inbox.get (hpfSlot));
-    if (inbox.contains (changed, fxTypeSlot))
-        storeType (inbox.get (fxTypeSlot));
-    if (inbox.contains (changed, saturationSlot))
-        storeAmount (inbox.get (saturationSlot));
+    float value = 0.0f;
+    if (inbox.changedValue (changed, lpfSlot, value))
+        storeLowPass (value);
+    if (inbox.changedValue (changed, hpfSlot, value))
+        storeHighPass (value);
+    if (inbox.changedValue (changed, fxTypeSlot, value))
+        storeType (value);
+    if (inbox.changedValue (changed, saturationSlot, value))
+        storeAmount (value);
 
     updateCurrentIndex();
 }
@@ -84,14 +83,15 @@ void Multieffect::prepare (double sampleRate, int maximumBlockSize)
     // Pending values are only stored here; everything below re-applies them for the new rate.
     const auto changed = inbox.takeChanged();
 
-    if (inbox.contains (changed, lpfSlot) && isUsable (inbox.get (lpfSlot)))
-        lpfFrequency = limitCutoff (inbox.get (lpfSlot));
-    if (inbox.contains (changed, hpfSlot) && isUsable (inbox.get (hpfSlot)))
-        hpfFrequency = limitCutoff (inbox.get (hpfSlot));
-    if (inbox.contains (changed, fxTypeSlot) && isUsable (inbox.get (fxTypeSlot)))
-        selectedType = typeIndex (inbox.get (fxTypeSlot));
-    if (inbox.contains (changed, saturationSlot) && isUsable (inbox.get (saturationSlot)))
-        amount = juce::jlimit (0.0f, 1.0f, inbox.get (saturationSlot));
+    float value = 0.0f;
+    if (inbox.changedValue (changed, lpfSlot, value))
+        lpfFrequency = limitCutoff (value);
+    if (inbox.changedValue (changed, hpfSlot, value))
+        hpfFrequency = limitCutoff (value);
+    if (inbox.changedValue (changed, fxTypeSlot, value))
+        selectedType = typeIndex (value);
+    if (inbox.changedValue (changed, saturationSlot, value))
+        amount = juce::jlimit (0.0f, 1.0f, value);
 
     for (int i = numEffects; --i >= 0;)
         effects.getUnchecked (i)->prepare (sampleRate, maximumBlockSize);
@@ -140,36 +140,24 @@ void Multieffect::processSample (float* left, float* right) noexcept
 
 void Multieffect::storeLowPass (float hz) noexcept
 {
-    if (! isUsable (hz))
-        return;
-
     lpfFrequency = limitCutoff (hz);
     filterPair.setLowPass (lpfFrequency);
 }
 
 void Multieffect::storeHighPass (float hz) noexcept
 {
-    if (! isUsable (hz))
-        return;
-
     hpfFrequency = limitCutoff (hz);
     filterPair.setHighPass (hpfFrequency);
 }
 
 void Multieffect::storeType (float value) noexcept
 {
-    if (! isUsable (value))
-        return;
-
     selectedType = typeIndex (value);
     effects.getUnchecked (selectedType)->setAmount (amount);
 }
 
 void Multieffect::storeAmount (float value) noexcept
 {
-    if (! isUsable (value))
-        return;
-
     amount = juce::jlimit (0.0f, 1.0f, value);
     effects.getUnchecked (selectedType)->setAmount (amount);
 }

@@ -54,23 +54,15 @@ void Phasor::applyParameterChanges() noexcept
     if (changed == 0)
         return;
 
-    // A host can still hand over NaN; a non-finite value keeps the one in use.
-    const auto valueOf = [this] (int slot, double& out)
-    {
-        const auto v = (double) inbox.get (slot);
-        out = v;
-        return std::isfinite (v);
-    };
+    float v = 0.0f;
 
-    double v = 0.0;
-
-    if (inbox.contains (changed, speedHzSlot) && valueOf (speedHzSlot, v))
+    if (inbox.changedValue (changed, speedHzSlot, v))
         applySpeedHz (v);
-    if (inbox.contains (changed, speedSyncSlot) && valueOf (speedSyncSlot, v))
+    if (inbox.changedValue (changed, speedSyncSlot, v))
         applySpeedSync (v);
-    if (inbox.contains (changed, lfoSyncSlot) && valueOf (lfoSyncSlot, v))
+    if (inbox.changedValue (changed, lfoSyncSlot, v))
         applyLfoSync (v);
-    if (inbox.contains (changed, phaseDeltaSlot) && valueOf (phaseDeltaSlot, v))
+    if (inbox.changedValue (changed, phaseDeltaSlot, v))
         applyPhaseDelta (v);
 }
 

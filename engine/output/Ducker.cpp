@@ -1,5 +1,6 @@
 #include "engine/output/Ducker.h"
 
+#include "engine/DecibelGain.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>
@@ -16,11 +17,6 @@ namespace
     {
         // Keeps the design stable at low sample rates.
         return juce::IIRCoefficients::makeLowPass (sampleRate, juce::jmin (cutoff, 0.49 * sampleRate));
-    }
-
-    float decibelsToGain (float decibels) noexcept
-    {
-        return decibels <= -100.0f ? 0.0f : std::pow (10.0f, decibels * 0.05f);
     }
 
     // |x|, with NaN taken as silence so it never reaches the filters.
@@ -61,14 +57,7 @@ void Ducker::applyParameterChanges() noexcept
         return;
 
     // Non-finite values keep the setting in use.
-    const auto take = [&] (int slot, float& out)
-    {
-        if (! ParameterInbox<numSlots>::contains (changed, slot))
-            return false;
-
-        out = inbox.get (slot);
-        return std::isfinite (out);
-    };
+    const auto take = [&] (int slot, float& out) { return inbox.changedValue (changed, slot, out); };
 
     float v = 0.0f;
 

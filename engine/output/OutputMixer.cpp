@@ -1,5 +1,6 @@
 #include "engine/output/OutputMixer.h"
 
+#include "engine/DecibelGain.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>
@@ -8,11 +9,8 @@ namespace
 {
     constexpr float maxGainDecibels = 12.0f;
 
-    float decibelsToGain (float decibels) noexcept
-    {
-        // Held at the parameter's top so that no setting can overflow the gain.
-        return decibels <= -100.0f ? 0.0f : std::pow (10.0f, juce::jmin (decibels, maxGainDecibels) * 0.05f);
-    }
+    // Held at the parameter's top so that no setting can overflow the gain.
+    float levelToGain (float decibels) noexcept { return decibelsToGain (juce::jmin (decibels, maxGainDecibels)); }
 } // namespace
 
 void OutputMixer::parameterChanged (const juce::String& parameterID, float newValue)
@@ -40,14 +38,7 @@ void OutputMixer::applyParameterChanges() noexcept
 
     // Non-finite values keep the setting in use; the others are held to the parameter
     // ranges, outside which the square roots and the gains would leave the real numbers.
-    const auto take = [&] (int slot, float& out)
-    {
-        if (! ParameterInbox<numSlots>::contains (changed, slot))
-            return false;
-
-        out = inbox.get (slot);
-        return std::isfinite (out);
-    };
+    const auto take = [&] (int slot, float& out) { return inbox.changedValue (changed, slot, out); };
 
     float v = 0.0f;
 
@@ -60,9 +51,9 @@ void OutputMixer::applyParameterChanges() noexcept
     if (take (widthSlot, v))
         width = juce::jlimit (-2.0f, 2.0f, v);
     if (take (inputGainSlot, v))
-        inputGain = decibelsToGain (v);
+        inputGain = levelToGain (v);
     if (take (outputGainSlot, v))
-        outputGain = decibelsToGain (v);
+        outputGain = levelToGain (v);
 
     update();
 }
