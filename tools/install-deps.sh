@@ -9,6 +9,7 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    ardour
 )
 
 missing=()
