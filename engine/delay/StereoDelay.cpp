@@ -113,6 +113,10 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
     length = (int) maxDelaySamples + maxBlockSize;
     delayBuffer.setSize (2, length);
 
+    // Touch every page now: otherwise the first pass through the line faults them in on the audio thread.
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::clear (delayBuffer.getWritePointer (ch), length);
+
     const int rampSteps = (int) (sampleRate * (double) 0.005f);
     feedbackRamp.reset (rampSteps);
     directRamp.reset (rampSteps);
@@ -201,22 +205,36 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
     if (numDelayed == 0)
         return;
 
-    float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
     float* out[2] = { work.getWritePointer (0), work.getWritePointer (1) };
     const double* time[2] = { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) };
-    const Interpolator interpolate = interpolators[(size_t) interpolation];
+    (this->*interpolators[(size_t) interpolation]) (out, time, numDelayed);
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readBlock (float* const* out, const double* const* time, int numDelayed) noexcept
+{
+    float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
+
+    // Local copies: the audio buffers could alias members, which would reload them every sample.
+    auto feedback = feedbackRamp;
+    auto direct = directRamp;
+    auto cross = crossRamp;
+    const int start = writeIndex;
+    const double rate = sampleRate;
+    const double maxDelay = maxDelaySamples;
+    const int path = routing;
 
     for (int i = 0; i < numDelayed; ++i)
     {
         double d[2];
         float y[2];
-        const double p = (double) (writeIndex + i + length);
+        const double p = (double) (start + i + length);
 
         for (int ch = 0; ch < 2; ++ch)
         {
             // In samples, NaN-safe, never past 10 s.
-            const double samples = sampleRate * time[ch][i];
-            d[ch] = samples > 0.0 ? std::min (samples, maxDelaySamples) : 0.0;
+            const double samples = rate * time[ch][i];
+            d[ch] = samples > 0.0 ? std::min (samples, maxDelay) : 0.0;
 
             // A position a hair off an integer would put the allpass at its pole.
             double x = p - d[ch];
@@ -227,21 +245,21 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
             y[ch] = (this->*interpolate) (line[ch], x, allpassState[ch]);
         }
 
-        if (routing == feedbackAndOutput)
+        if (path == feedbackAndOutput)
             multieffect.processSample (&y[0], &y[1]);
 
         out[0][i] = y[0];
         out[1][i] = y[1];
 
-        if (routing == feedbackLoop)
+        if (path == feedbackLoop)
             multieffect.processSample (&y[0], &y[1]);
 
-        const int k = wrap (writeIndex + i);
-        const float g = feedbackRamp.getNextValue();
+        const int k = wrap (start + i);
+        const float g = feedback.getNextValue();
         const float fL = g * y[0];
         const float fR = g * y[1];
-        const float a = directRamp.getNextValue();
-        const float b = crossRamp.getNextValue();
+        const float a = direct.getNextValue();
+        const float b = cross.getNextValue();
 
         float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
                           (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
@@ -254,6 +272,10 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
             line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
         }
     }
+
+    feedbackRamp = feedback;
+    directRamp = direct;
+    crossRamp = cross;
 }
 
 void StereoDelay::advanceWriteIndex (int numSamples) noexcept

@@ -47,6 +47,11 @@ private:
     enum Slot { levelDeltaSlot, feedbackSlot, xtalkSlot, interpolationSlot, routingSlot, numSlots };
 
     using Interpolator = float (StereoDelay::*) (const float* samples, double x, float& state) const noexcept;
+    using BlockReader = void (StereoDelay::*) (float* const* out, const double* const* time, int numSamples) noexcept;
+
+    // The per-sample loop, compiled once per interpolator so the read inlines.
+    template <Interpolator interpolate>
+    void readBlock (float* const* out, const double* const* time, int numSamples) noexcept;
 
     void applyOwnChanges() noexcept;
     void updateCrossTalk() noexcept;
@@ -75,9 +80,9 @@ private:
     juce::SmoothedValue<float> leftLevelRamp { 0.0f };
     juce::AudioBuffer<float> delayBuffer;
     float allpassState[2] = { 0.0f, 0.0f };
-    const std::array<Interpolator, 3> interpolators { &StereoDelay::readNone,
-                                                      &StereoDelay::readLinear,
-                                                      &StereoDelay::readAllpass };
+    static constexpr std::array<BlockReader, 3> interpolators { &StereoDelay::readBlock<&StereoDelay::readNone>,
+                                                                &StereoDelay::readBlock<&StereoDelay::readLinear>,
+                                                                &StereoDelay::readBlock<&StereoDelay::readAllpass> };
 
     int maxBlockSize = 1;
     double maxDelaySamples = 0.0; // 10 s: never reaches the samples of the current block

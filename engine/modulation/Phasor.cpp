@@ -13,6 +13,9 @@ namespace
     // The integer cast is the fast path for ordinary phases; std::trunc covers any size.
     double fractionOf (double x) noexcept
     {
+        // Phases and offsets stay below 3: subtracting whole cycles is exact and cheap.
+        if (x >= 0.0 && x < 3.0)
+            return x >= 2.0 ? x - 2.0 : (x >= 1.0 ? x - 1.0 : x);
         if (x >= 0.0 && x < 1.0e15)
             return x - (double) (juce::int64) x;
         return x - std::trunc (x);
@@ -137,6 +140,28 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
     const auto numChannels = phaseBuffer.getNumChannels();
     auto* left = numChannels > 0 ? phaseBuffer.getWritePointer (0) : nullptr;
     auto* right = numChannels > 1 ? phaseBuffer.getWritePointer (1) : nullptr;
+
+    // Settled ramps give the same values on every sample: the loop then needs no calls.
+    if (left != nullptr && right != nullptr && ! freeIncrement.isSmoothing() && ! stereoOffset.isSmoothing())
+    {
+        const auto increment = synced ? syncedIncrement : freeIncrement.getTargetValue();
+        const auto offset = stereoOffset.getTargetValue();
+        auto master = phase, l = phaseLeft, r = phaseRight;
+
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] = l;
+            right[i] = r;
+            master = fractionOf (master + increment);
+            l = fractionOf (master - offset + 1.0);
+            r = fractionOf (master + offset + 1.0);
+        }
+
+        phase = master;
+        phaseLeft = l;
+        phaseRight = r;
+        return;
+    }
 
     for (int i = 0; i < n; ++i)
     {
