@@ -22,7 +22,6 @@ void DynamicLowShelf::prepare (double newSampleRate, int)
     sampleRate = newSampleRate;
     rateScale = (float) std::max (1.0, sampleRate / 44100.0);
     energy.prepare (sampleRate);
-    energyPrepared = true;
     reset();
     setAmount (amount);
 }
@@ -30,7 +29,6 @@ void DynamicLowShelf::prepare (double newSampleRate, int)
 void DynamicLowShelf::release()
 {
     energy.release();
-    energyPrepared = false;
 }
 
 void DynamicLowShelf::setAmount (float newAmount)
@@ -45,15 +43,11 @@ void DynamicLowShelf::processSample (float* left, float* right)
 {
     const auto doubledLeft = 2.0f * *left;
     const auto doubledRight = 2.0f * *right;
-    double energies[2] = { (double) (doubledLeft * doubledLeft), (double) (doubledRight * doubledRight) };
+    const auto energyLeft = energy.processSample (0, (double) (doubledLeft * doubledLeft));
+    const auto energyRight = energy.processSample (1, (double) (doubledRight * doubledRight));
 
-    // A view on the two values: one running-sum step per channel, no allocation.
-    double* channels[2] = { energies, energies + 1 };
-    juce::AudioBuffer<double> step (channels, 2, 1);
-    energy.process (step, 1);
-
-    *left = lowPassStep (*left, (float) energies[0], sensitivity, lastLeft);
-    *right = lowPassStep (*right, (float) energies[1], sensitivity, lastRight);
+    *left = lowPassStep (*left, (float) energyLeft, sensitivity, lastLeft);
+    *right = lowPassStep (*right, (float) energyRight, sensitivity, lastRight);
 }
 
 void DynamicLowShelf::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
@@ -66,7 +60,5 @@ void DynamicLowShelf::reset()
     lastLeft = 0.0f;
     lastRight = 0.0f;
 
-    // Same rate: the history keeps its storage and is only cleared (length kept).
-    if (energyPrepared)
-        energy.prepare (sampleRate);
+    energy.reset();
 }

@@ -29,5 +29,4 @@ private:
     float lastLeft = 0.0f;
     float lastRight = 0.0f;
     MovingAverage energy;
-    bool energyPrepared = false;
 };

@@ -5,17 +5,6 @@
 
 namespace
 {
-    // Keeps the running sum finite whatever arrives: NaN enters as 0, huge values are limited.
-    constexpr double largestInput = 1.0e15;
-
-    inline double guardInput (double x) noexcept
-    {
-        if (std::isnan (x))
-            return 0.0;
-
-        return juce::jlimit (-largestInput, largestInput, x);
-    }
-
     // Nearest integer, ties to even; NaN and anything below 1 give 1.
     inline int samplesAtLeastOne (double samples, int limit) noexcept
     {
@@ -74,24 +63,20 @@ void MovingAverage::process (juce::AudioBuffer<double>& buffer, int numSamples) 
     for (int c = std::min (buffer.getNumChannels(), numChannels); --c >= 0;)
     {
         double* x = buffer.getWritePointer (c);
-        double* slots = historyPointers[c];
-        double sum = sums[c];
-        int index = writeIndices[c];
 
         for (int i = 0; i < numSamples; ++i)
-        {
-            const double in = guardInput (x[i]);
-            sum = in - slots[index] + sum;
-            slots[index] = in;
-            x[i] = sum;
-            if (++index >= length)
-                index = 0;
-        }
+            x[i] = push (c, x[i]);
 
-        sums[c] = sum;
-        writeIndices[c] = index;
         juce::FloatVectorOperations::multiply (x, gain, numSamples);
     }
+}
+
+double MovingAverage::processSample (int channel, double x) noexcept
+{
+    if (historyPointers[0] == nullptr)
+        return x;
+
+    return push (channel, x) * (1.0 / length);
 }
 
 void MovingAverage::release()

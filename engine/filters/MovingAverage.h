@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Two-channel running-sum (boxcar) average over at most 2 s of double samples.
@@ -13,6 +15,12 @@ public:
     // Allocation-free; refills the history with the current mean so the output does not step.
     void setLength (double seconds) noexcept;
     void process (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+
+    // One sample of one channel, for owners that run per sample; the same step as process.
+    double processSample (int channel, double x) noexcept;
+
+    // Forgets the history (audio thread: the storage and the length stay).
+    void reset() noexcept { clearHistory(); }
     // Frees the history; prepare must run again before the average is used.
     void release();
 
@@ -32,4 +40,26 @@ private:
     int maxLength = 1;
 
     void clearHistory() noexcept;
+
+    // Adds x to the channel's window and returns the new running sum.
+    double push (int channel, double x) noexcept
+    {
+        const double in = guardInput (x);
+        double* slots = historyPointers[channel];
+        int& index = writeIndices[channel];
+        sums[channel] = in - slots[index] + sums[channel];
+        slots[index] = in;
+        if (++index >= length)
+            index = 0;
+        return sums[channel];
+    }
+
+    // Keeps the running sum finite whatever arrives: NaN enters as 0, huge values are limited.
+    static double guardInput (double x) noexcept
+    {
+        constexpr double largestInput = 1.0e15;
+        if (std::isnan (x))
+            return 0.0;
+        return juce::jlimit (-largestInput, largestInput, x);
+    }
 };
