@@ -125,25 +125,7 @@ TEST (BucketBrigadeTest, BlockPathMatchesSamplePath)
     byBlock->setAmount (0.3f); // both ramp the same way
     bySample->setAmount (0.3f);
 
-    juce::Random random (21);
-    juce::AudioBuffer<float> buffer (2, 200);
-
-    for (int block = 0; block < 20; ++block)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 200; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
-
-        auto expected = buffer;
-        for (int i = 0; i < 200; ++i)
-            bySample->processSample (expected.getWritePointer (0) + i, expected.getWritePointer (1) + i);
-
-        byBlock->processBlock (buffer, 200);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 200; ++i)
-                ASSERT_NEAR (buffer.getSample (c, i), expected.getSample (c, i), 1.0e-4f) << block << " " << i;
-    }
+    EXPECT_LT (effect_stress::blockVersusSampleDifference (*byBlock, *bySample, 200, 20, 21, 0.8f), 1.0e-4f);
 }
 
 TEST (BucketBrigadeTest, NaNDoesNotStickAndResetRestoresAFreshState)

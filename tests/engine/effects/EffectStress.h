@@ -3,6 +3,7 @@
 #include "engine/effects/Fx.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace effect_stress
@@ -73,6 +74,37 @@ namespace effect_stress
         }
 
         return result;
+    }
+
+    // The largest difference between the block path of one instance and the per-sample path of
+    // another, prepared alike, over `blocks` blocks of noise.
+    inline float blockVersusSampleDifference (Fx& byBlock, Fx& bySample, int blockSize, int blocks, juce::int64 seed,
+                                              float level = 1.0f)
+    {
+        juce::Random random (seed);
+        juce::AudioBuffer<float> buffer (2, blockSize), copy (2, blockSize);
+        float largest = 0.0f;
+
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * level);
+            copy.makeCopyOf (buffer);
+
+            byBlock.processBlock (buffer, blockSize);
+            for (int i = 0; i < blockSize; ++i)
+                bySample.processSample (copy.getWritePointer (0) + i, copy.getWritePointer (1) + i);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto d = std::abs (buffer.getSample (c, i) - copy.getSample (c, i));
+                    largest = d == d ? std::max (largest, d) : std::numeric_limits<float>::infinity();
+                }
+        }
+
+        return largest;
     }
 
     inline const std::vector<double>& allSampleRates()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EffectStress.h"
+
 #include "engine/effects/MildOverdrive.h"
 
 #include <cmath>
@@ -54,22 +56,5 @@ TEST (MildOverdriveTest, BlockPathMatchesThePerSamplePath)
         fx->setAmount (0.6f); // ramps: the first blocks take the per-sample fallback
     }
 
-    juce::Random random (3);
-    juce::AudioBuffer<float> buffer (2, 64), copy (2, 64);
-
-    for (int block = 0; block < 8; ++block)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 64; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-        copy.makeCopyOf (buffer);
-
-        byBlock.processBlock (buffer, 64);
-        for (int i = 0; i < 64; ++i)
-            bySample.processSample (copy.getWritePointer (0) + i, copy.getWritePointer (1) + i);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 64; ++i)
-                ASSERT_NEAR (buffer.getSample (c, i), copy.getSample (c, i), 1.0e-5f) << block << " " << i;
-    }
+    EXPECT_LT (effect_stress::blockVersusSampleDifference (byBlock, bySample, 64, 8, 3), 1.0e-5f);
 }

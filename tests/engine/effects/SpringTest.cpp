@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "EffectStress.h"
+
 #include "engine/effects/Spring.h"
 
 #include <cmath>
@@ -76,21 +78,5 @@ TEST (SpringTest, BlockPathMatchesThePerSamplePath)
         fx->setAmount (0.4f);
     }
 
-    juce::Random random (11);
-    juce::AudioBuffer<float> buffer (2, 128), copy (2, 128);
-    for (int block = 0; block < 4; ++block)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 128; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-        copy.makeCopyOf (buffer);
-
-        byBlock.processBlock (buffer, 128);
-        for (int i = 0; i < 128; ++i)
-            bySample.processSample (copy.getWritePointer (0) + i, copy.getWritePointer (1) + i);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 128; ++i)
-                ASSERT_NEAR (buffer.getSample (c, i), copy.getSample (c, i), 1.0e-4f) << block << " " << i;
-    }
+    EXPECT_LT (effect_stress::blockVersusSampleDifference (byBlock, bySample, 128, 4, 11), 1.0e-4f);
 }

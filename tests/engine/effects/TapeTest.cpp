@@ -106,26 +106,7 @@ TEST (TapeTest, BlockPathMatchesSamplePath)
 {
     auto byBlock = makeTape (48000.0, 0.6f, 7);
     auto bySample = makeTape (48000.0, 0.6f, 7);
-
-    juce::Random random (8);
-    juce::AudioBuffer<float> buffer (2, 256);
-
-    for (int block = 0; block < 20; ++block)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
-
-        auto expected = buffer;
-        for (int i = 0; i < 256; ++i)
-            bySample->processSample (expected.getWritePointer (0) + i, expected.getWritePointer (1) + i);
-
-        byBlock->processBlock (buffer, 256);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 256; ++i)
-                ASSERT_NEAR (buffer.getSample (c, i), expected.getSample (c, i), 1.0e-4f) << block << " " << i;
-    }
+    EXPECT_LT (effect_stress::blockVersusSampleDifference (*byBlock, *bySample, 256, 20, 8, 0.8f), 1.0e-4f);
 }
 
 TEST (TapeTest, NaNDoesNotStickAndResetRestoresAFreshState)
