@@ -8,7 +8,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    fonts-dejavu-core
     ardour
 )
 
