@@ -191,15 +191,5 @@ TEST (BucketBrigadeTest, FiniteAtEverySampleRate)
 TEST (BucketBrigadeTest, EmptyBlockChangesNothing)
 {
     auto fx = makeBucket (44100.0, 0.5f);
-    juce::AudioBuffer<float> buffer (2, 16);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 16; ++i)
-            buffer.setSample (c, i, 0.5f);
-
-    const auto before = buffer;
-    fx->processBlock (buffer, 0);
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ (buffer.getSample (c, i), before.getSample (c, i));
+    EXPECT_TRUE (effect_stress::emptyBlockLeavesBufferAlone (*fx));
 }

@@ -107,6 +107,23 @@ namespace effect_stress
         return largest;
     }
 
+    // True when a 0-sample block leaves the buffer exactly as it was.
+    inline bool emptyBlockLeavesBufferAlone (Fx& fx)
+    {
+        juce::AudioBuffer<float> buffer (2, 16);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 16; ++i)
+                buffer.setSample (c, i, 0.5f);
+
+        fx.processBlock (buffer, 0);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 16; ++i)
+                if (buffer.getSample (c, i) != 0.5f)
+                    return false;
+        return true;
+    }
+
     inline const std::vector<double>& allSampleRates()
     {
         static const std::vector<double> rates { 8000.0, 11025.0, 22050.0, 32000.0, 44100.0, 48000.0,
