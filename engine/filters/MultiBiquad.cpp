@@ -12,18 +12,12 @@ namespace
     constexpr double lowestDesignRatio = 1.0e-6;
     constexpr double lowestQ = 1.0e-3;
     constexpr double highestQ = 1.0e3;
-
-    // Inputs that would overflow the recurrence (or are not numbers) enter as silence,
-    // so one bad sample cannot leave the state NaN for good.
-    constexpr float largestInput = 1.0e15f;
-
-    inline float guardInput (float x) noexcept { return std::abs (x) <= largestInput ? x : 0.0f; }
 }
 
 MultiBiquad::MultiBiquad()
 {
     for (int c = 0; c < 2; ++c)
-        filters.add (new juce::IIRFilter());
+        filters.add (new Stage());
 }
 
 void MultiBiquad::setSampleRate (double newSampleRate) noexcept
@@ -131,18 +125,6 @@ void MultiBiquad::process (float* const* channels, int numSamples, int numChanne
 
         filters.getUnchecked (c)->processSamples (samples, numSamples);
     }
-}
-
-float MultiBiquad::processSample (float x, int channel) noexcept
-{
-    jassert (channel == 0 || channel == 1);
-    return filters.getUnchecked (channel != 0 ? 1 : 0)->processSingleSampleRaw (guardInput (x));
-}
-
-void MultiBiquad::processStereo (float* left, float* right) noexcept
-{
-    *left = processSample (*left, 0);
-    *right = processSample (*right, 1);
 }
 
 void MultiBiquad::reset() noexcept

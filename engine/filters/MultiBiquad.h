@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+
 // Two-channel second-order filter: one juce::IIRFilter per channel, sharing one design.
 // Types: 0 low-pass, 1 high-pass, 2 band-pass, 3 all-pass, 4 one-pole low-pass.
 // Owners call every method from the audio thread (or from prepare), so the filters'
@@ -9,6 +11,22 @@
 class MultiBiquad
 {
 public:
+    // A juce::IIRFilter whose per-sample step the compiler can see: inside the delay's feedback
+    // loop it runs for every sample, where a call per step would cost more than the step itself.
+    class Stage : public juce::IIRFilter
+    {
+    public:
+        float processRaw (float in) noexcept
+        {
+            const auto* c = coefficients.coefficients;
+            auto out = c[0] * in + v1;
+            JUCE_SNAP_TO_ZERO (out);
+            v1 = c[1] * in - c[3] * out + v2;
+            v2 = c[2] * in - c[4] * out;
+            return out;
+        }
+    };
+
     MultiBiquad();
 
     void setSampleRate (double newSampleRate) noexcept;
@@ -22,15 +40,25 @@ public:
     void installCoefficients (const juce::IIRCoefficients& coefficients) noexcept;
 
     void process (float* const* channels, int numSamples, int numChannels) noexcept;
-    float processSample (float x, int channel) noexcept;
-    void processStereo (float* left, float* right) noexcept;
+    float processSample (float x, int channel) noexcept
+    {
+        jassert (channel == 0 || channel == 1);
+        return filters.getUnchecked (channel != 0 ? 1 : 0)->processRaw (guardInput (x));
+    }
+
+    void processStereo (float* left, float* right) noexcept
+    {
+        *left = processSample (*left, 0);
+        *right = processSample (*right, 1);
+    }
+
     void reset() noexcept;
 
     // The coefficients of a design, for owners that share one design across many filters.
     // The cut-off is kept between 1e-6 and 0.49 of the rate (0.5 for the one-pole), Q within [1e-3, 1e3].
     static juce::IIRCoefficients design (int type, double sampleRate, double cutoff, double q) noexcept;
 
-    juce::OwnedArray<juce::IIRFilter> filters;
+    juce::OwnedArray<Stage> filters;
     int type = 0;
     double sampleRate = 1.0;
     double q = 0.5;
@@ -38,5 +66,9 @@ public:
     bool needsUpdate = false;
 
 private:
+    // Inputs that would overflow the recurrence (or are not numbers) enter as silence,
+    // so one bad sample cannot leave the state NaN for good.
+    static float guardInput (float x) noexcept { return std::abs (x) <= 1.0e15f ? x : 0.0f; }
+
     JUCE_DECLARE_NON_COPYABLE (MultiBiquad)
 };

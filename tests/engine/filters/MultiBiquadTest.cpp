@@ -258,3 +258,17 @@ TEST (MultiBiquadTest, NonFiniteInputDoesNotPoisonTheState)
     for (float y : block)
         EXPECT_TRUE (std::isfinite (y));
 }
+
+TEST (MultiBiquadTest, InlineStepIsJucesStepToTheBit)
+{
+    MultiBiquad::Stage inlined, juces;
+    for (auto* stage : { &inlined, &juces })
+        stage->setCoefficients (MultiBiquad::design (2, 44100.0, 1234.0, 0.7));
+
+    juce::Random random (5);
+    for (int i = 0; i < 10000; ++i)
+    {
+        const auto x = i % 1000 < 900 ? random.nextFloat() * 2.0f - 1.0f : 0.0f; // silences reach the snap to zero
+        ASSERT_EQ (inlined.processRaw (x), juces.processSingleSampleRaw (x)) << i;
+    }
+}
