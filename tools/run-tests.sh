@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
+# The editor tests open windows and move the pointer: without a display, run under a private Xvfb.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+fi
+
 export CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)
 
@@ -16,7 +21,7 @@ configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_SANITIZE=ON -DVANDREL_END_TO_END_TESTS=OFF
-cmake --build build-asan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
+cmake --build build-asan --target vandrel_tests vandrel_editor_tests vandrel_realtime_tests -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

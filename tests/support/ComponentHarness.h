@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Renders components in-process, reads their pixels and runs the message loop, so that editor
+// tests can see what a user would see. Rendering needs no display; anything that opens a window
+// or moves the pointer needs an X server (the test command starts Xvfb).
+namespace ComponentHarness
+{
+    // The component as it paints now, at the given scale (children included).
+    juce::Image render (juce::Component& component, float scale = 1.0f);
+
+    // A pixel of a rendered image in unscaled component coordinates.
+    juce::Colour pixelAt (const juce::Image& image, float x, float y, float scale = 1.0f);
+
+    // Writes the image as PNG into the render folder (VANDREL_RENDER_DIR, else the test scratch
+    // folder) and returns the file.
+    juce::File savePng (const juce::Image& image, const juce::String& fileName);
+
+    // Dispatches messages (timers, async updates, X events) for the given time.
+    void pumpMessages (int milliseconds);
+
+    // Dispatches messages until the condition holds or the time is up; returns the condition.
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
+
+    // True when an X server is reachable (windows and the pointer can be used).
+    bool hasDisplay();
+
+    // A scratch folder for this test process, created on first use.
+    juce::File scratchFolder();
+} // namespace ComponentHarness
