@@ -48,6 +48,19 @@ juce::String withAffixes (const juce::String& prefix, const juce::String& number
     return number.isEmpty() ? juce::String() : prefix + number + suffix;
 }
 
+// From 1000 up, the number of thousands followed by "k".
+template <typename Format>
+juce::String inThousands (double value, Format format)
+{
+    return value < 1000.0 ? format (value) : withAffixes ({}, format (value * 0.001), "k");
+}
+
+template <std::size_t size>
+juce::String tempoLabel (const std::array<int, size>& tempos, float x, float minValue, float maxValue)
+{
+    return isLabelled (x, minValue, maxValue) ? juce::String (TempoTables::tempoAt (tempos, x)) : juce::String();
+}
+
 // Halves away from zero.
 double rnd (double value)
 {
@@ -105,9 +118,7 @@ juce::String metersMsLabel (float x, float minValue, float maxValue)
     if (! isLabelled (x, minValue, maxValue))
         return {};
     const auto ms = valueInDoubleAt (x, minValue, maxValue, 4.0) * 1000.0;
-    if (ms < 1000.0)
-        return text (rnd (ms));
-    return withAffixes ({}, text (rnd (ms * 0.001)), "k");
+    return inThousands (ms, [] (double value) { return text (rnd (value)); });
 }
 
 juce::String kiloSamplesLabel (float x, float minValue, float maxValue)
@@ -128,10 +139,7 @@ juce::String hertzLabel (float x, float minValue, float maxValue)
 {
     if (! isLabelled (x, minValue, maxValue))
         return {};
-    const auto hertz = hertzAt (x, minValue, maxValue);
-    if (hertz < 1000.0)
-        return digits (rne (hertz));
-    return withAffixes ({}, digits (rne (hertz * 0.001)), "k");
+    return inThousands (hertzAt (x, minValue, maxValue), [] (double value) { return digits (rne (value)); });
 }
 
 juce::String hertzMsLabel (float x, float minValue, float maxValue)
@@ -169,23 +177,17 @@ juce::String secondsLabel (float x, float minValue, float maxValue)
 
 juce::String wholeNoteTempoLabel (float x, float minValue, float maxValue)
 {
-    if (! isLabelled (x, minValue, maxValue))
-        return {};
-    return juce::String (TempoTables::tempoAt (TempoTables::wholeNoteTempos, x));
+    return tempoLabel (TempoTables::wholeNoteTempos, x, minValue, maxValue);
 }
 
 juce::String quarterNoteTempoLabel (float x, float minValue, float maxValue)
 {
-    if (! isLabelled (x, minValue, maxValue))
-        return {};
-    return juce::String (TempoTables::tempoAt (TempoTables::quarterNoteTempos, x));
+    return tempoLabel (TempoTables::quarterNoteTempos, x, minValue, maxValue);
 }
 
 juce::String sixteenthNoteTempoLabel (float x, float minValue, float maxValue)
 {
-    if (! isLabelled (x, minValue, maxValue))
-        return {};
-    return juce::String (TempoTables::tempoAt (TempoTables::sixteenthNoteTempos, x));
+    return tempoLabel (TempoTables::sixteenthNoteTempos, x, minValue, maxValue);
 }
 
 juce::String syncLabel (float x, float minValue, float maxValue)
