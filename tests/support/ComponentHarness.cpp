@@ -21,6 +21,11 @@ juce::Colour pixelAt (const juce::Image& image, float x, float y, float scale)
     return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
 }
 
+juce::String argbAt (const juce::Image& image, float x, float y, float scale)
+{
+    return pixelAt (image, x, y, scale).toString();
+}
+
 juce::File scratchFolder()
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("VANDREL_TEST_TMP", {});

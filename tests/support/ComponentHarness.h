@@ -13,6 +13,9 @@ namespace ComponentHarness
     // A pixel of a rendered image in unscaled component coordinates.
     juce::Colour pixelAt (const juce::Image& image, float x, float y, float scale = 1.0f);
 
+    // The same as an ARGB hex string ("ffe5e5e5"), which reads well in a failed expectation.
+    juce::String argbAt (const juce::Image& image, float x, float y, float scale = 1.0f);
+
     // Writes the image as PNG into the render folder (VANDREL_RENDER_DIR, else the test scratch
     // folder) and returns the file.
     juce::File savePng (const juce::Image& image, const juce::String& fileName);
