@@ -57,6 +57,9 @@ Connection& connection()
     static Connection instance;
     return instance;
 }
+
+// Before main, so that the atoms exist whatever test first makes JUCE open its connection.
+const bool preparedAtStart = connection().display != nullptr;
 } // namespace
 
 bool prepare()

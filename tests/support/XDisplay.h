@@ -5,8 +5,8 @@
 namespace XDisplay
 {
     // Installs an error handler that counts instead of ending the process, and creates the
-    // window-manager atoms a bare server lacks (JUCE's window code refers to them). Best done
-    // before JUCE opens its connection. False when no server is reachable.
+    // window-manager atoms a bare server lacks (JUCE's window code refers to them). This runs
+    // once before main, ahead of JUCE's own connection; false when no server is reachable.
     bool prepare();
 
     // Moves the real pointer to a root-window position and waits until the server has done it.
