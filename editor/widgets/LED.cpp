@@ -9,26 +9,6 @@ constexpr float inset = 0.625f;
 constexpr float ringThickness = 1.25f;
 } // namespace
 
-LED::LED()
-{
-    startTimer (refreshPeriodMs);
-}
-
-LED::~LED()
-{
-    stopTimer();
-}
-
-void LED::setSource (Probe* probe)
-{
-    source.attach (probe);
-}
-
-void LED::releaseSource()
-{
-    source.release();
-}
-
 juce::Colour LED::colourFor (float value) noexcept
 {
     if (value > 1.0f)
@@ -45,7 +25,7 @@ void LED::paint (juce::Graphics& g)
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
 
-    if (auto* probe = source.get())
+    if (auto* probe = getSource())
     {
         g.setColour (colourFor ((float) probe->getValue()));
         // Reaches the right and bottom edges: the ring covers the rest.
@@ -54,9 +34,4 @@ void LED::paint (juce::Graphics& g)
 
     g.setColour (EditorColours::ledRing);
     g.drawEllipse (inset, inset, width - 2.0f * inset, height - 2.0f * inset, ringThickness);
-}
-
-void LED::timerCallback()
-{
-    repaint();
 }

@@ -67,7 +67,8 @@ void MySlider::timerCallback()
     // Moving onto the value box is an exit from the knob, but the box must stay: hence the
     // children count as over.
     const bool over = isMouseOver (true);
-    const bool editing = isValueBeingEdited();
+    const auto* box = findValueBox();
+    const bool editing = box != nullptr && box->isBeingEdited();
 
     if (! over && ! editing)
         stopTimer();
@@ -75,13 +76,14 @@ void MySlider::timerCallback()
     showValueBox (hovered || over || editing);
 }
 
-bool MySlider::isValueBeingEdited() const
+juce::Label* MySlider::findValueBox() const noexcept
 {
-    bool editing = false;
+    // Asked by type, not by JUCE's class name, which differs between compilers.
+    juce::Label* box = nullptr;
 
     for (auto* child : getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
-            editing = label->isBeingEdited();
+            box = label;
 
-    return editing;
+    return box;
 }

@@ -39,6 +39,9 @@ public:
     static int valueBoxWidthFor (int width) noexcept;
     void showValueBox (bool shouldShow);
 
+    // The value label JUCE built for the box, or null while none is shown.
+    juce::Label* findValueBox() const noexcept;
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
@@ -50,7 +53,5 @@ public:
     int highlightMode = whenModified;
 
 private:
-    bool isValueBeingEdited() const;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)
 };

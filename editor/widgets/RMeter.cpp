@@ -12,26 +12,6 @@ constexpr float centreDrop = 1.5f;
 constexpr float strokeThickness = 2.0f;
 } // namespace
 
-RMeter::RMeter()
-{
-    startTimer (refreshPeriodMs);
-}
-
-RMeter::~RMeter()
-{
-    stopTimer();
-}
-
-void RMeter::setSource (Probe* probe)
-{
-    source.attach (probe);
-}
-
-void RMeter::releaseSource()
-{
-    source.release();
-}
-
 float RMeter::levelFor (double value, float minDb) noexcept
 {
     const double db = value > 0.0 ? juce::jmax (20.0 * std::log10 (value), (double) floorDb) : (double) floorDb;
@@ -55,7 +35,7 @@ juce::Range<float> RMeter::arcAngles (double value, float minDb, bool inverted) 
 
 void RMeter::paint (juce::Graphics& g)
 {
-    auto* probe = source.get();
+    auto* probe = getSource();
     if (probe == nullptr)
         return;
 
@@ -69,9 +49,4 @@ void RMeter::paint (juce::Graphics& g)
 
     g.setColour (EditorColours::lit);
     g.strokePath (path, juce::PathStrokeType (strokeThickness));
-}
-
-void RMeter::timerCallback()
-{
-    repaint();
 }

@@ -5,6 +5,7 @@
 #include "editor/lookandfeel/MyLookAndFeelExtra.h"
 #include "editor/widgets/MySlider.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 
 using ComponentHarness::argbAt;
 
@@ -21,11 +22,7 @@ TEST (MyLookAndFeelExtra, KnobShowsItsValueAsAPie)
     MyLookAndFeelExtra lookAndFeel;
     MySlider knob ("Knee");
     knob.setLookAndFeel (&lookAndFeel);
-    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    knob.setRange (0.0, 1.0, 0.0);
-    knob.setRotaryParameters (pi, 3.0f * pi, true);
-    knob.setSize (74, 17);
+    EditorWidgets::setUpKnob (knob, 74, 17, 2.0f, 1.0);
     const auto geometry = KnobGeometry::forArea (74.0f, 17.0f);
 
     const struct
@@ -70,10 +67,8 @@ TEST (MyLookAndFeelExtra, TickBoxIsARingWithADotWhenTicked)
     for (const bool ticked : { false, true })
     {
         juce::ToggleButton toggle ("Mono input");
-        toggle.setButtonText ({});
         toggle.setLookAndFeel (&lookAndFeel);
-        toggle.setSize (14, 14);
-        toggle.setToggleState (ticked, juce::dontSendNotification);
+        EditorWidgets::setUpButton (toggle, 14, 14, ticked);
         const auto image = ComponentHarness::render (toggle, scale);
 
         // Ring (0.75, 0.75, 12.5, 12.5) 1.5 thick; dot (2.25, 2.25, 9.5, 9.5).
@@ -94,9 +89,7 @@ TEST (MyLookAndFeelExtra, ValueBoxLooksLikeTheMainOnes)
     knob.setSize (74, 17);
     knob.showValueBox (true);
 
-    juce::Label* box = nullptr;
-    for (auto* child : knob.getChildren())
-        box = dynamic_cast<juce::Label*> (child);
+    auto* box = knob.findValueBox();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->findColour (juce::Label::outlineColourId), EditorColours::mid);
     EXPECT_EQ (box->findColour (juce::Label::backgroundColourId), EditorColours::outline);

@@ -3,6 +3,7 @@
 #include "editor/EditorColours.h"
 #include "editor/lookandfeel/MyLookAndFeelLock.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 
 namespace
 {
@@ -39,10 +40,8 @@ TEST (MyLookAndFeelLock, RingAndLetterLightUpWhenLocked)
     for (const auto& c : cases)
     {
         juce::ToggleButton lock ("DW Lock");
-        lock.setButtonText ({});
         lock.setLookAndFeel (&lookAndFeel);
-        lock.setSize (18, 18);
-        lock.setToggleState (c.ticked, juce::dontSendNotification);
+        EditorWidgets::setUpButton (lock, 18, 18, c.ticked);
         const auto image = ComponentHarness::render (lock, scale);
 
         EXPECT_EQ (ComponentHarness::argbAt (image, 3.5f, 9.0f, scale), c.disc.toString()) << c.ticked;

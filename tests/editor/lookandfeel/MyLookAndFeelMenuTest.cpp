@@ -3,6 +3,7 @@
 #include "editor/EditorColours.h"
 #include "editor/lookandfeel/MyLookAndFeelMenu.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 
 TEST (MyLookAndFeelMenu, PopUpMenuIsBlackWithAFaintHighlight)
 {
@@ -30,10 +31,9 @@ TEST (MyLookAndFeelMenu, ButtonShowsItsOwnColourUntilPressed)
     for (const auto& c : cases)
     {
         juce::TextButton button ("Undo");
-        button.setButtonText ({});
         button.setLookAndFeel (&lookAndFeel);
         button.setColour (juce::TextButton::buttonColourId, c.buttonColour);
-        button.setSize (40, 30);
+        EditorWidgets::setUpButton (button, 40, 30, false);
         button.setState (c.state);
         const auto image = ComponentHarness::render (button);
 

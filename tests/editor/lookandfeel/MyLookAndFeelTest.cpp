@@ -5,6 +5,7 @@
 #include "editor/lookandfeel/MyLookAndFeel.h"
 #include "editor/widgets/MySlider.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 
 using ComponentHarness::argbAt;
 
@@ -17,16 +18,10 @@ const juce::String lit = EditorColours::lit.toString();
 const juce::String dim = EditorColours::dim.toString();
 const juce::String black = EditorColours::outline.toString();
 
-// A knob as the main editor sets one up: range 0..10, rotary arc, no value box.
-template <typename SliderType>
-void setUpKnob (SliderType& knob, juce::LookAndFeel& lookAndFeel, int width, int height, float arc = 1.5f)
+void setUpKnob (juce::Slider& knob, juce::LookAndFeel& lookAndFeel, int width, int height, float arc = 1.5f)
 {
     knob.setLookAndFeel (&lookAndFeel);
-    knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    knob.setRange (0.0, 10.0, 0.0);
-    knob.setRotaryParameters ((2.0f - arc / 2.0f) * pi, (2.0f + arc / 2.0f) * pi, true);
-    knob.setSize (width, height);
+    EditorWidgets::setUpKnob (knob, width, height, arc);
 }
 
 juce::String faceAtCentre (juce::Slider& knob)
@@ -158,9 +153,7 @@ TEST (MyLookAndFeel, ValueBoxIsGreyOnBlackInSmallType)
     setUpKnob (knob, lookAndFeel, 46, 80);
     knob.showValueBox (true);
 
-    juce::Label* box = nullptr;
-    for (auto* child : knob.getChildren())
-        box = dynamic_cast<juce::Label*> (child);
+    auto* box = knob.findValueBox();
     ASSERT_NE (box, nullptr);
 
     EXPECT_EQ (box->findColour (juce::Label::outlineColourId), EditorColours::mid);
@@ -183,10 +176,8 @@ TEST (MyLookAndFeel, TickBoxFillsTheWholeToggle)
     for (const bool ticked : { false, true })
     {
         juce::ToggleButton toggle ("Mute");
-        toggle.setButtonText ({});
         toggle.setLookAndFeel (&lookAndFeel);
-        toggle.setSize (22, 22);
-        toggle.setToggleState (ticked, juce::dontSendNotification);
+        EditorWidgets::setUpButton (toggle, 22, 22, ticked);
         const auto image = ComponentHarness::render (toggle, scale);
 
         EXPECT_EQ (argbAt (image, 11, 11, scale), ticked ? lit : dim);
@@ -217,9 +208,8 @@ TEST (MyLookAndFeel, ButtonLooksChangeOnlyWhenPressed)
     for (const auto& c : cases)
     {
         juce::TextButton button ("Test");
-        button.setButtonText ({});
         button.setLookAndFeel (&lookAndFeel);
-        button.setSize (c.size, c.size);
+        EditorWidgets::setUpButton (button, c.size, c.size, false);
         button.setState (c.state);
         const auto image = ComponentHarness::render (button, scale);
         const auto centre = ComponentHarness::pixelAt (image, c.size / 2.0f, c.size / 2.0f, scale);

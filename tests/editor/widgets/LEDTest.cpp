@@ -52,5 +52,5 @@ TEST (LED, RepaintsOnItsOwnTimer)
     LED led;
     EXPECT_TRUE (led.isTimerRunning());
     EXPECT_EQ (led.getTimerInterval(), LED::refreshPeriodMs);
-    EXPECT_EQ (LED::refreshPeriodMs, 50);
+    EXPECT_EQ (ProbeDisplay::refreshPeriodMs, 50);
 }

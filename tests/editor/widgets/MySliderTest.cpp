@@ -4,6 +4,7 @@
 
 #include "editor/widgets/MySlider.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 
 namespace
 {
@@ -21,14 +22,6 @@ void setUp (MySlider& knob, int mode, Value value, bool visible, bool groupFlag)
     knob.setVisible (visible);
     knob.setValue (value == Value::equal ? 4.0 : (value == Value::different ? 7.0 : notANumber),
                    juce::dontSendNotification);
-}
-
-juce::Label* valueBoxOf (const juce::Component& knob)
-{
-    for (auto* child : knob.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            return label;
-    return nullptr;
 }
 } // namespace
 
@@ -111,24 +104,22 @@ TEST (MySlider, ValueBoxSideAndSizeAsLaidOut)
     for (const auto& c : cases)
     {
         MySlider knob ("Knob");
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-        knob.setSize (c.width, c.height);
-        ASSERT_EQ (valueBoxOf (knob), nullptr);
+        EditorWidgets::setUpKnob (knob, c.width, c.height);
+        ASSERT_EQ (knob.findValueBox(), nullptr);
 
         knob.showValueBox (true);
         EXPECT_EQ (knob.getTextBoxPosition(), c.position) << c.width << "x" << c.height;
         EXPECT_EQ (knob.getTextBoxWidth(), c.requestedWidth);
         EXPECT_EQ (knob.getTextBoxHeight(), 18);
 
-        auto* box = valueBoxOf (knob);
+        auto* box = knob.findValueBox();
         ASSERT_NE (box, nullptr);
         EXPECT_EQ (box->getBounds(), c.box) << c.width << "x" << c.height;
         EXPECT_TRUE (box->isEditableOnSingleClick() || box->isEditableOnDoubleClick());
 
         knob.showValueBox (false);
         EXPECT_EQ (knob.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_EQ (valueBoxOf (knob), nullptr);
+        EXPECT_EQ (knob.findValueBox(), nullptr);
     }
 }
 
@@ -139,18 +130,16 @@ struct KnobWindow : juce::Component
 {
     KnobWindow (int knobWidth, int knobHeight)
     {
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-        knob.setRange (0.0, 10.0, 0.0);
+        EditorWidgets::setUpKnob (knob, knobWidth, knobHeight);
         addAndMakeVisible (knob);
-        knob.setBounds (40, 40, knobWidth, knobHeight);
+        knob.setTopLeftPosition (40, 40);
         setSize (300, 260);
         setOpaque (true);
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 
-    bool boxShown() const { return valueBoxOf (knob) != nullptr; }
+    bool boxShown() const { return knob.findValueBox() != nullptr; }
 
     MySlider knob { "Knob" };
 };
@@ -183,7 +172,7 @@ TEST_F (MySliderPointer, ValueBoxComesAfterTheHoverPeriodAndGoesAfterThePointerL
 
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return window.boxShown(); }, 2000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - entered, (juce::uint32) MySlider::hoverPeriodMs - 20);
-    EXPECT_EQ (valueBoxOf (window.knob)->getBounds(), juce::Rectangle<int> (0, 62, 46, 18));
+    EXPECT_EQ (window.knob.findValueBox()->getBounds(), juce::Rectangle<int> (0, 62, 46, 18));
 
     // While the pointer rests on the knob, the box stays and the timer keeps checking.
     EXPECT_FALSE (ComponentHarness::pumpUntil ([&] { return ! window.boxShown(); }, 500));
@@ -205,7 +194,7 @@ TEST_F (MySliderPointer, ValueBoxStaysWhileThePointerIsOnIt)
 
     ASSERT_TRUE (ComponentHarness::movePointerOver (window.knob, { 63, 60 }));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return window.boxShown(); }, 2000));
-    auto* box = valueBoxOf (window.knob);
+    auto* box = window.knob.findValueBox();
     EXPECT_EQ (box->getBounds(), juce::Rectangle<int> (18, 142, 90, 18));
 
     // Onto the box: the knob itself is left, the box is not.
@@ -224,13 +213,13 @@ TEST_F (MySliderPointer, ValueBoxStaysWhileTheUserTypes)
 
     ASSERT_TRUE (ComponentHarness::movePointerOver (window.knob, { 23, 20 }));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return window.boxShown(); }, 2000));
-    auto* box = valueBoxOf (window.knob);
+    auto* box = window.knob.findValueBox();
     box->showEditor();
     ASSERT_TRUE (box->isBeingEdited());
 
     ASSERT_TRUE (ComponentHarness::movePointerTo (outside));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! window.knob.hovered; }, 1000));
-    ASSERT_FALSE (ComponentHarness::pumpUntil ([&] { return valueBoxOf (window.knob) != box; }, 600))
+    ASSERT_FALSE (ComponentHarness::pumpUntil ([&] { return window.knob.findValueBox() != box; }, 600))
         << "the box being typed in went away";
     EXPECT_TRUE (box->isBeingEdited());
 
@@ -246,5 +235,5 @@ TEST_F (MySliderPointer, WideKnobShowsItsBoxToTheRight)
     ASSERT_TRUE (ComponentHarness::movePointerOver (window.knob, { 7, 8 }));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return window.boxShown(); }, 2000));
     EXPECT_EQ (window.knob.getTextBoxPosition(), juce::Slider::TextBoxRight);
-    EXPECT_EQ (valueBoxOf (window.knob)->getBounds(), juce::Rectangle<int> (30, 0, 44, 17));
+    EXPECT_EQ (window.knob.findValueBox()->getBounds(), juce::Rectangle<int> (30, 0, 44, 17));
 }

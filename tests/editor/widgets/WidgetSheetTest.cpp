@@ -15,12 +15,11 @@
 #include "editor/widgets/RMeter.h"
 #include "engine/VandrelAudioProcessor.h"
 #include "support/ComponentHarness.h"
+#include "support/EditorWidgets.h"
 #include "support/FakeProbe.h"
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
-
 struct KnobState
 {
     const char* caption;
@@ -146,10 +145,7 @@ private:
     {
         auto& knob = knobs.emplace_back (state.caption);
         parent.addAndMakeVisible (knob);
-        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
-        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-        knob.setRange (0.0, 1.0, 0.0);
-        knob.setRotaryParameters ((2.0f - state.arc / 2.0f) * pi, (2.0f + state.arc / 2.0f) * pi, true);
+        EditorWidgets::setUpKnob (knob, bounds.getWidth(), bounds.getHeight(), state.arc, 1.0);
         knob.setValue (state.position, juce::dontSendNotification);
         knob.highlightMode = state.mode;
         knob.accent = state.accent;
@@ -175,9 +171,8 @@ private:
     {
         auto& button = buttons.emplace_back (name);
         parent.addAndMakeVisible (button);
-        button.setButtonText ({});
-        button.setBounds (bounds);
-        button.setToggleState (on, juce::dontSendNotification);
+        EditorWidgets::setUpButton (button, bounds.getWidth(), bounds.getHeight(), on);
+        button.setTopLeftPosition (bounds.getPosition());
         if (on && ! button.getClickingTogglesState())
             pressedButtons.push_back (&button);
         return button;

@@ -39,12 +39,12 @@ void checkProbeFlags()
 }
 } // namespace
 
-TEST (ProbeLink, LEDSwitchesItsProbeOnAndOff)
+TEST (ProbeDisplay, LEDSwitchesItsProbeOnAndOff)
 {
     checkProbeFlags<LED>();
 }
 
-TEST (ProbeLink, RMeterSwitchesItsProbeOnAndOff)
+TEST (ProbeDisplay, RMeterSwitchesItsProbeOnAndOff)
 {
     checkProbeFlags<RMeter>();
 }
