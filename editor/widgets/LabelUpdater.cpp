@@ -37,7 +37,7 @@ juce::String LabelUpdater::pitchText (double probeValue)
     const auto semitones = (float) (12.0 * std::log2 (std::abs (ratio)));
     const auto magnitude = std::abs (semitones);
 
-    // The zeros are chosen before rounding, so 9.996 prints as 010.00 behind "00".
+    // The zeros go by the unrounded value: 9.996 gets "00" and then prints as 10.00.
     const char* zeros = magnitude < 10.0f ? "00" : (magnitude < 100.0f ? "0" : "");
 
     return juce::String (semitones >= 0.0f ? "+" : "-") + zeros + juce::String ((double) magnitude, 2)
