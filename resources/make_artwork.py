@@ -4,14 +4,15 @@
 Usage: /usr/bin/python3 resources/make_artwork.py [output folder]   (default: this script's folder)
 
 Every caption is a filled glyph outline; the drawings hold no <text> element, so they look the
-same on every machine. Coordinates are the editor's own pixels: the editor, the panel and the bar
-paint each drawing centred in an area around its content, and each content box below is chosen
-so that this placement is an identity (see the comments at the three writers).
+same on every machine. Coordinates are the components' own pixels: the editor, the panel and the
+bar paint each drawing centred in an area around its content, and each drawing's content bounds
+are chosen so that this placement moves nothing by a pixel or more (see the comments at the
+three writers).
 
-Lettering: DejaVu Sans Condensed and DejaVu Sans Condensed Bold, from Debian's fonts-dejavu-extra
-(/usr/share/fonts/truetype/dejavu/). Licence: the Bitstream Vera font licence (free to use,
-modify and redistribute, also as part of a larger work), the DejaVu changes are in the public
-domain; see /usr/share/doc/fonts-dejavu-extra/copyright.
+Lettering: DejaVu Sans Condensed Bold, from Debian's fonts-dejavu-extra
+(/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf). Licence: the Bitstream Vera
+font licence (free to use, modify and redistribute, also as part of a larger work); the DejaVu
+changes are in the public domain. See /usr/share/doc/fonts-dejavu-extra/copyright.
 
 Needs Debian's python3-fonttools. The output is deterministic: the same bytes on every run.
 """
@@ -44,7 +45,7 @@ def num(value):
 
 
 class SvgPathPen(BasePen):
-    """Writes glyph outlines as SVG path data through an affine map (x, y) -> (ax + c, by + d)."""
+    """Writes glyph outlines as SVG path data, each point (x, y) mapped to (dx + x sx, dy + y sy)."""
 
     def __init__(self, glyph_set, sx, sy, dx, dy):
         super().__init__(glyph_set)
@@ -125,9 +126,9 @@ class Lettering:
         return "".join(data)
 
 
-def fitted_text(face, text, box, tracking=0):
+def fitted_text(face, text, box):
     """Path data of text whose outline bounds fill box = (left, top, right, bottom) exactly."""
-    placed = face.layout(text, tracking)
+    placed = face.layout(text, 0)
     x0, y0, x1, y1 = face.bounds(placed)
     left, top, right, bottom = box
     sx = (right - left) / (x1 - x0)
@@ -158,14 +159,13 @@ def element(tag, attributes):
     return "<%s %s/>" % (tag, " ".join('%s="%s"' % (key, value) for key, value in attributes))
 
 
-def path(path_id, data, fill=None, stroke=None, width=None, extra=()):
+def path(path_id, data, fill=None, stroke=None, width=None):
     attributes = []
     if path_id:
         attributes.append(("id", path_id))
     attributes.append(("fill", fill or "none"))
     if stroke:
         attributes += [("stroke", stroke), ("stroke-width", num(width))]
-    attributes += list(extra)
     attributes.append(("d", data))
     return element("path", attributes)
 
@@ -407,41 +407,38 @@ def links():
         return element("line", [("fill", "none"), ("stroke", LINK), ("stroke-width", "1"),
                                 ("x1", num(x1)), ("y1", num(y1)), ("x2", num(x2)), ("y2", num(y2))])
 
-    _, tap_y = small_knob(0, 330)
-    _, row2_y = small_knob(0, 420)
-    duck_y = small_knob(0, 330)[1]
+    row_y = small_knob(0, 330)[1]
+    below_labels = label_top(row_y) + 11  # under the first row's labels
     gap = SMALL_ARC_RADIUS + 4.0
     return [
         # Tap tempo button and its MIDI switch
-        line(220, label_top(tap_y) + 11, 220, 426),
+        line(220, below_labels, 220, 426),
         # LFO speed knobs and the sync switch
-        line(400, label_top(tap_y) + 11, 400, 426),
+        line(400, below_labels, 400, 426),
         # Test button and its MIDI switch
         line(324, 230, 356, 230),
         # the three ducking knobs
-        line(840 + gap, duck_y, 920 - gap, duck_y),
-        line(920 + gap, duck_y, 1000 - gap, duck_y),
+        line(840 + gap, row_y, 920 - gap, row_y),
+        line(920 + gap, row_y, 1000 - gap, row_y),
     ]
 
 
-
-
 def minor_names(face):
+    """The small labels, each centred under its control on the line of its row of knobs."""
+    labels = [(control_id("Name", component), text, small_knob(*placed))
+              for component, text, placed, _ in SMALL_KNOBS]
+    labels += [(control_id("Name", component), text, (x + w / 2, small_knob(0, row)[1]))
+               for component, text, (x, _, w, _), row in SWITCHES]
     names = []
-    for component, label, placed, _ in SMALL_KNOBS:
-        cx, cy = small_knob(*placed)
-        # the polarity sign keeps the id the editor's drawing has always given it
-        label_id = "Polarity_Name_1_" if label == "\u00d8" else control_id("Name", component)
-        names.append(path(label_id, set_text(face, label, LABEL_CAP, cx, label_top(cy), squeeze=LABEL_SQUEEZE,
-                                              tracking=40), fill=GREY))
-    for component, label, (x, _, w, _), row in SWITCHES:
-        names.append(path(control_id("Name", component), set_text(face, label, LABEL_CAP, x + w / 2,
-                                                        label_top(small_knob(0, row)[1]),
-                                                        squeeze=LABEL_SQUEEZE, tracking=40), fill=GREY))
+    for label_id, text, (cx, cy) in labels:
+        if text == "\u00d8":
+            label_id = "Polarity_Name_1_"  # the polarity sign has a name of its own in the layout
+        names.append(path(label_id, set_text(face, text, LABEL_CAP, cx, label_top(cy), squeeze=LABEL_SQUEEZE,
+                                             tracking=40), fill=GREY))
     return names
 
 
-def editor_background(regular, bold):
+def editor_background(bold):
     frame_shapes, titles = frames(bold)
     left, top, right, bottom = DISPLAY
     # the logotype spans the display; the editor right-aligns its credit line under it
@@ -544,10 +541,9 @@ def menu_bar(face):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    regular = Lettering("DejaVuSansCondensed.ttf")
     bold = Lettering("DejaVuSansCondensed-Bold.ttf")
     drawings = {
-        "EditorBackground.svg": editor_background(regular, bold),
+        "EditorBackground.svg": editor_background(bold),
         "AdvancedPanel.svg": advanced_panel(bold),
         "MenuBar.svg": menu_bar(bold),
     }
