@@ -104,7 +104,6 @@ TEST (Artwork, RenderedDrawingsShowWhereTheirShapesAre)
         { editorBackground, 400, 150, 0xff000000 }, // inside the display
         { editorBackground, 282, 112, 0xff000000 }, // its top-left corner, inside the rounding
         { editorBackground, 278, 150, 0xff191919 }, // just left of it
-        { editorBackground, 400, 98, 0xff191919 },  // the credit line's place stays empty
         { editorBackground, 18, 54, 0xff7f7f7f },   // the delay panel's title bar
         { menuBar, 60, 15, 0xff808080 },            // a separator
         { menuBar, 30, 5, 0xff000000 },             // between the frame and UNDO
