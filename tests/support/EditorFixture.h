@@ -5,6 +5,7 @@
 
 #include "editor/PluginEditor.h"
 #include "editor/widgets/MySlider.h"
+#include "support/JucePrinters.h"
 #include "support/ProcessorHarness.h"
 
 // A prepared processor and its main editor, opened when a test has set the state it starts from.
@@ -42,13 +43,13 @@ struct EditorFixture : testing::Test
         return *found;
     }
 
-    // The knobs drawn lit after the editor has worked out the dimming.
+    // The shown knobs drawn lit after the editor has worked out the dimming.
     juce::StringArray litKnobs()
     {
         editor->updateKnobDimming();
         juce::StringArray lit;
         for (const auto& spec : EditorLayout::knobs())
-            if (knob (spec.name).isActive())
+            if (knob (spec.name).isVisible() && knob (spec.name).isActive())
                 lit.add (spec.name);
         return lit;
     }
