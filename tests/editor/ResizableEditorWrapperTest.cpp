@@ -101,8 +101,9 @@ TEST_F (WrapperTest, UnusableStoredRatiosOpenAtAUsableScale)
         juce::var stored;
         int width;
     } cases[] {
-        { 0.0, 1060 }, { -1.0, 1060 }, { "not a number", 1060 }, { std::numeric_limits<double>::quiet_NaN(), 1060 },
-        { std::numeric_limits<double>::infinity(), 1060 }, { 1.0e300, 2120 }, { 0.1, 795 }, { 2.5, 2120 },
+        // Texts as the file could hold them: JUCE reads what is not a number as 0.
+        { 0.0, 1060 }, { -1.0, 1060 }, { "not a number", 1060 }, { "nan", 1060 }, { "inf", 1060 }, { "1e999", 1060 },
+        { "-1e999", 1060 }, { 1.0e300, 2120 }, { 0.1, 795 }, { 2.5, 2120 },
     };
 
     for (const auto& c : cases)
