@@ -106,14 +106,17 @@ void openEditor (benchmark::State& state)
     }
 }
 
-// The share of one core the message thread spends with the editor open, over ten seconds.
-void idleEditor (benchmark::State& state, bool noise)
+// The share of one core the message thread spends over ten seconds while audio runs, with the
+// editor open or (for comparison) without it.
+void idle (benchmark::State& state, bool noise, bool withEditor)
 {
     ProcessorHarness harness (sampleRate, blockSize);
     for (auto _ : state)
     {
         AudioDevice audio (harness, noise);
-        OpenEditor open (harness.processor);
+        std::unique_ptr<OpenEditor> open;
+        if (withEditor)
+            open = std::make_unique<OpenEditor> (harness.processor);
         runMessageLoop (1.0); // settles: first timer ticks, value boxes, probes
 
         const auto wallStart = juce::Time::getMillisecondCounterHiRes();
@@ -138,10 +141,18 @@ int main (int argc, char** argv)
     }
 
     benchmark::RegisterBenchmark ("editor/open", openEditor)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
-    benchmark::RegisterBenchmark ("editor/idle/silence", [] (benchmark::State& s) { idleEditor (s, false); })
-        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1);
-    benchmark::RegisterBenchmark ("editor/idle/noise", [] (benchmark::State& s) { idleEditor (s, true); })
-        ->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1);
+    const struct
+    {
+        const char* name;
+        bool noise, withEditor;
+    } idleCases[] { { "editor/idle/silence", false, true },
+                    { "editor/idle/noise", true, true },
+                    { "no-editor/idle/noise", true, false } };
+    for (const auto& c : idleCases)
+        benchmark::RegisterBenchmark (c.name, [c] (benchmark::State& s) { idle (s, c.noise, c.withEditor); })
+            ->Unit (benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations (1);
 
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
