@@ -12,4 +12,17 @@ namespace EditorColours
     inline const juce::Colour outline { 0xff000000 };
     inline const juce::Colour accentLit { 0xff2f34ff };
     inline const juce::Colour accentDim { 0xff313159 };
+
+    // The lock toggle's letter while the lock is off.
+    inline const juce::Colour lockLetterOff { 0xffa3a3a3 };
+
+    // Laid over a pressed small button, a pressed menu button and the highlighted menu item.
+    inline const juce::Colour pressedOverlay { 0x3fffffff };
+
+    // Level lamps: the disc above full scale, and the ring around every lamp.
+    inline const juce::Colour ledOver { 0xffff0000 };
+    inline const juce::Colour ledRing { 0xff1a1a1a };
+
+    // The window's corner resizer and its scale button.
+    inline const juce::Colour resizer { 0xff555555 };
 } // namespace EditorColours

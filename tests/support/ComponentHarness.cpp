@@ -1,5 +1,7 @@
 #include "support/ComponentHarness.h"
 
+#include "support/XDisplay.h"
+
 namespace juce
 {
 // JUCE's own step of the message loop (juce_events). Used instead of runDispatchLoopUntil, which
@@ -17,6 +19,11 @@ juce::Image render (juce::Component& component, float scale)
 juce::Colour pixelAt (const juce::Image& image, float x, float y, float scale)
 {
     return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale));
+}
+
+juce::String argbAt (const juce::Image& image, float x, float y, float scale)
+{
+    return pixelAt (image, x, y, scale).toString();
 }
 
 juce::File scratchFolder()
@@ -65,7 +72,47 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 
 bool hasDisplay()
 {
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
-           && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    return XDisplay::prepare() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> screenPosition)
+    : content (contentToShow)
+{
+    XDisplay::prepare();
+    content.setTopLeftPosition (screenPosition);
+    content.addToDesktop (0);
+    content.setVisible (true);
+    pumpUntil ([this] { return content.isShowing(); }, 2000);
+    // Let the server map the window before the pointer goes near it.
+    pumpMessages (50);
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    content.removeFromDesktop();
+}
+
+bool movePointerTo (juce::Point<int> screenPosition)
+{
+    XDisplay::warpPointer (screenPosition.x, screenPosition.y);
+    // JUCE reads the position live from the server; what shows that its events arrived is the
+    // component it has under the mouse.
+    auto& desktop = juce::Desktop::getInstance();
+    return pumpUntil ([&desktop, screenPosition]
+                      {
+                          return desktop.getMainMouseSource().getComponentUnderMouse()
+                                 == desktop.findComponentAt (screenPosition);
+                      },
+                      2000);
+}
+
+bool movePointerOver (juce::Component& component, juce::Point<int> localPosition)
+{
+    return movePointerTo (component.localPointToGlobal (localPosition));
+}
+
+int xErrorCount()
+{
+    return XDisplay::errorCount();
 }
 } // namespace ComponentHarness

@@ -4,7 +4,6 @@
 #include "engine/PluginConstants.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
-#include "support/XServerSetup.h"
 #include "tests/editor/panels/MenuBarTestSupport.h"
 
 using namespace MenuBarTestSupport;
@@ -19,7 +18,7 @@ class NativeMenuBarDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! documents.available() || ! XServerSetup::prepare() || ! ComponentHarness::hasDisplay())
+        if (! documents.available() || ! ComponentHarness::hasDisplay())
             GTEST_SKIP() << "needs the test command's scratch HOME and X server";
 
         folder = ComponentHarness::scratchFolder().getChildFile ("dialogs-" + juce::Uuid().toString());
@@ -43,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ (XServerSetup::errors(), 0);
+        EXPECT_EQ (ComponentHarness::xErrorCount(), 0);
         closeEditor();
         windowId.reset();
         cwd.reset();

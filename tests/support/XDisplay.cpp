@@ -1,0 +1,83 @@
+#include "support/XDisplay.h"
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+
+namespace XDisplay
+{
+namespace
+{
+int errors = 0;
+
+int countError (Display*, XErrorEvent*)
+{
+    ++errors;
+    return 0;
+}
+
+// Atoms a window manager would have created, which JUCE looks up without creating them.
+const char* const windowManagerAtoms[] = {
+    "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+    "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA",
+    "_MOTIF_WM_HINTS", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON"
+};
+
+struct Connection
+{
+    Connection()
+    {
+        const char* name = std::getenv ("DISPLAY");
+        if (name == nullptr || *name == '\0')
+            return;
+
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+
+        XSetErrorHandler (countError);
+        for (const auto* atom : windowManagerAtoms)
+            XInternAtom (display, atom, False);
+        XSync (display, False);
+    }
+
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    Display* display = nullptr;
+};
+
+Connection& connection()
+{
+    static Connection instance;
+    return instance;
+}
+
+// Before main, so that the atoms exist whatever test first makes JUCE open its connection.
+const bool preparedAtStart = connection().display != nullptr;
+} // namespace
+
+bool prepare()
+{
+    return connection().display != nullptr;
+}
+
+void warpPointer (int x, int y)
+{
+    if (auto* display = connection().display)
+    {
+        XWarpPointer (display, None, DefaultRootWindow (display), 0, 0, 0, 0, x, y);
+        XSync (display, False);
+    }
+}
+
+int errorCount()
+{
+    return errors;
+}
+} // namespace XDisplay
