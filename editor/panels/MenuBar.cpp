@@ -1,5 +1,6 @@
 #include "editor/panels/MenuBar.h"
 
+#include "editor/EditorColours.h"
 #include "editor/panels/NativeMenuBarDialogs.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
@@ -8,10 +9,6 @@
 
 namespace
 {
-// Fully transparent: a button shows only while pressed (the look-and-feel fills it then).
-const juce::Colour buttonColour { 0x00a45c94 };
-const juce::Colour nameColour { 0xff808080 };
-
 // The file a typed name stands for: the name with ".xml" unless it already ends so.
 juce::File withPresetExtension (const juce::File& file)
 {
@@ -61,6 +58,9 @@ MenuBar::MenuBar (VandrelAudioProcessor& processorToUse, juce::AudioProcessorVal
     processor->presetsHandler.notifyListener();
     rebuildPresetsMenu();
 
+    setLookAndFeel (&menuLookAndFeel);
+    presetsMenu.setLookAndFeel (&menuLookAndFeel);
+
     setSize (width, height);
 }
 
@@ -72,6 +72,9 @@ MenuBar::~MenuBar()
 
     // Closes a pending chooser (and its helper) before anything it could answer to goes.
     dialogs.reset();
+
+    setLookAndFeel (nullptr);
+    presetsMenu.setLookAndFeel (nullptr);
 
     undoButton.reset();
     redoButton.reset();
@@ -94,7 +97,7 @@ void MenuBar::buildButtons()
         addAndMakeVisible (*button);
         button->setButtonText ({});
         button->addListener (this);
-        button->setColour (juce::TextButton::buttonColourId, buttonColour);
+        button->setColour (juce::TextButton::buttonColourId, EditorColours::menuButton);
         button->setBounds (spec.bounds);
 
         if (spec.member == &MenuBar::redoButton)
@@ -110,7 +113,7 @@ void MenuBar::buildNameLabel()
                             .withTypefaceStyle ("Regular"));
     nameLabel->setJustificationType (juce::Justification::centred);
     nameLabel->setEditable (false, false, false);
-    nameLabel->setColour (juce::Label::textColourId, nameColour);
+    nameLabel->setColour (juce::Label::textColourId, EditorColours::programName);
     nameLabel->setBounds (nameLabelBounds);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "editor/lookandfeel/MyLookAndFeelMenu.h"
 #include "editor/panels/MenuBarDialogs.h"
 #include "engine/state/PresetHandlerListener.h"
 
@@ -78,6 +79,7 @@ private:
 
     VandrelAudioProcessor* processor;
     juce::AudioProcessorValueTreeState* parameters;
+    MyLookAndFeelMenu menuLookAndFeel;
     juce::PopupMenu presetsMenu;
     std::unique_ptr<juce::TextButton> undoButton;
     std::unique_ptr<juce::TextButton> redoButton;

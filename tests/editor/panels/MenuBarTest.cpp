@@ -121,6 +121,7 @@ TEST_F (MenuBarTest, ChildrenAndTooltipsAsTheBarIsLaidOut)
     makeBar();
     EXPECT_EQ (bar->getName(), "Menu bar");
     EXPECT_EQ (bar->getBounds(), juce::Rectangle<int> (0, 0, 1060, 30));
+    EXPECT_NE (dynamic_cast<MyLookAndFeelMenu*> (&bar->getLookAndFeel()), nullptr);
 
     struct Expected
     {

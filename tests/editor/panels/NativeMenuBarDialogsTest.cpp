@@ -184,6 +184,7 @@ TEST_F (NativeMenuBarDialogsTest, ThePresetsMenuIsAPopupThatClosesWithTheEditor)
     ASSERT_EQ (modal.getNumModalComponents(), 1);
     const juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
     EXPECT_TRUE (menu->isShowing());
+    EXPECT_NE (dynamic_cast<MyLookAndFeelMenu*> (&menu->getLookAndFeel()), nullptr);
     EXPECT_TRUE (bar->isDialogOpen());
 
     closeEditor();
