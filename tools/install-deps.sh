@@ -9,7 +9,7 @@ packages=(
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth x11-utils imagemagick python3 python3-fonttools
+    xvfb xauth x11-utils imagemagick python3 python3-fonttools groff
     ardour
 )
 
