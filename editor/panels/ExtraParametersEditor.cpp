@@ -2,6 +2,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
+#include "VandrelArtwork.h"
 
 const std::array<ExtraParametersEditor::ControlSpec, 9>& ExtraParametersEditor::controlTable()
 {
@@ -73,6 +74,9 @@ ExtraParametersEditor::ExtraParametersEditor (VandrelAudioProcessor& processorTo
             toggle.setBounds (spec.bounds);
         }
     }
+
+    background = juce::Drawable::createFromImageData (VandrelArtwork::AdvancedPanel_svg,
+                                                      (size_t) VandrelArtwork::AdvancedPanel_svgSize);
 
     // Through the parameter state, so that the menu bar's Undo undoes these changes too.
     auto knob = knobs.begin();

@@ -2,6 +2,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/panels/NativeMenuBarDialogs.h"
+#include "VandrelArtwork.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
 #include "engine/platform/SafeFileWriter.h"
@@ -50,6 +51,7 @@ MenuBar::MenuBar (VandrelAudioProcessor& processorToUse, juce::AudioProcessorVal
 {
     setName ("Menu bar");
     buildButtons();
+    background = juce::Drawable::createFromImageData (VandrelArtwork::MenuBar_svg, (size_t) VandrelArtwork::MenuBar_svgSize);
 
     for (const auto& spec : buttonTable())
         (this->*spec.member)->setTooltip (spec.tooltip);
@@ -86,6 +88,7 @@ MenuBar::~MenuBar()
     helpButton.reset();
     presetsButton.reset();
     panicButton.reset();
+    background.reset();
 }
 
 void MenuBar::buildButtons()
@@ -121,6 +124,9 @@ void MenuBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
     g.setColour (juce::Colours::black);
+    if (background != nullptr)
+        background->drawWithin (g, drawingArea,
+                                juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
 }
 
 void MenuBar::presetNameChanged (const juce::String& newName)

@@ -37,6 +37,9 @@ public:
     static constexpr int height = 30;
     static inline const juce::Rectangle<int> nameLabelBounds { 120, 0, 560, 30 };
 
+    // The drawing, frame stroke included, fits this area at its own size.
+    static inline const juce::Rectangle<float> drawingArea { -1.0f, -1.0f, 1062.0f, 32.0f };
+
     inline static const juce::String presetPattern { "*.xml" };
     inline static const juce::String loadTitle { "Select preset to load..." };
     inline static const juce::String saveTitle { "Select save position..." };
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<juce::TextButton> helpButton;
     std::unique_ptr<juce::TextButton> presetsButton;
     std::unique_ptr<juce::TextButton> panicButton;
+    std::unique_ptr<juce::Drawable> background;
 
     std::unique_ptr<MenuBarDialogs> dialogs;
     bool dialogOpen = false;
