@@ -88,10 +88,14 @@ inline void click (juce::Button& button)
         bool clicked = false;
     } watcher;
 
+    const auto name = button.getName();
+    const juce::Component::SafePointer<juce::Button> alive (&button);
     button.addListener (&watcher);
     button.triggerClick();
-    EXPECT_TRUE (ComponentHarness::pumpUntil ([&] { return watcher.clicked; }, 2000)) << button.getName();
-    button.removeListener (&watcher);
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([&] { return watcher.clicked; }, 2000)) << name;
+    // A dialog's button may be gone with its dialog.
+    if (alive != nullptr)
+        alive->removeListener (&watcher);
 }
 
 template <typename ComponentType = juce::Component>
