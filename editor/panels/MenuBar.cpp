@@ -153,9 +153,9 @@ void MenuBar::buttonClicked (juce::Button* button)
     else if (button == nextButton.get())
         stepPreset (1);
     else if (button == loadButton.get())
-        showLoadDialog();
+        showFileDialog (MenuBarDialogs::FileMode::load);
     else if (button == saveButton.get())
-        showSaveDialog();
+        showFileDialog (MenuBarDialogs::FileMode::save);
     else if (button == helpButton.get())
         openManual();
     else if (button == presetsButton.get())
@@ -176,15 +176,24 @@ void MenuBar::stepPreset (int direction)
     handler.loadPresetFile (handler.presetFiles[handler.currentPresetIndex]);
 }
 
-void MenuBar::showLoadDialog()
+void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
 {
     if (dialogOpen)
         return;
 
+    const auto saving = mode == MenuBarDialogs::FileMode::save;
+    // Made now so that a first save starts inside it.
+    if (saving)
+        userPresetsFolder.createDirectory();
+
     dialogOpen = true;
-    dialogs->chooseFile ({ MenuBarDialogs::FileMode::load, loadTitle, processor->presetFolder, presetPattern },
-                         [safeThis = SafePointer<MenuBar> (this)] (const juce::File& file) {
-                             if (safeThis != nullptr)
+    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern },
+                         [safeThis = SafePointer<MenuBar> (this), saving] (const juce::File& file) {
+                             if (safeThis == nullptr)
+                                 return;
+                             if (saving)
+                                 safeThis->saveChosen (file);
+                             else
                                  safeThis->loadChosen (file);
                          });
 }
@@ -197,22 +206,6 @@ void MenuBar::loadChosen (const juce::File& file)
         processor->presetFolder = file.getParentDirectory();
     }
     finishFileDialog();
-}
-
-void MenuBar::showSaveDialog()
-{
-    if (dialogOpen)
-        return;
-
-    // Made now so that a first save starts inside it.
-    userPresetsFolder.createDirectory();
-
-    dialogOpen = true;
-    dialogs->chooseFile ({ MenuBarDialogs::FileMode::save, saveTitle, processor->presetFolder, presetPattern },
-                         [safeThis = SafePointer<MenuBar> (this)] (const juce::File& file) {
-                             if (safeThis != nullptr)
-                                 safeThis->saveChosen (file);
-                         });
 }
 
 void MenuBar::saveChosen (const juce::File& file)

@@ -69,8 +69,7 @@ private:
     void buildNameLabel();
 
     void stepPreset (int direction);
-    void showLoadDialog();
-    void showSaveDialog();
+    void showFileDialog (MenuBarDialogs::FileMode mode);
     void showPresetsMenu();
     void openManual();
 

@@ -68,6 +68,17 @@ protected:
         return file;
     }
 
+    // One file dialog was asked for, starting in the user's presets folder.
+    void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title)
+    {
+        ASSERT_EQ (script->fileRequests.size(), 1u);
+        const auto& request = script->fileRequests[0];
+        EXPECT_EQ (request.mode, mode);
+        EXPECT_EQ (request.title, title);
+        EXPECT_EQ (request.startFolder, userPresetsFolder);
+        EXPECT_EQ (request.pattern, "*.xml");
+    }
+
     // Save through the bar, the chooser answering with the file.
     void saveAs (const juce::File& chosen)
     {
@@ -298,12 +309,7 @@ TEST_F (MenuBarTest, LoadRestoresParametersNameAndDescriptionAndClearsUndo)
     processor.parameters.getParameter (ParamIDs::xtalk)->setValueNotifyingHost (0.8f);
 
     click (button ("Load button"));
-    ASSERT_EQ (script->fileRequests.size(), 1u);
-    const auto& request = script->fileRequests[0];
-    EXPECT_EQ (request.mode, MenuBarDialogs::FileMode::load);
-    EXPECT_EQ (request.title, "Select preset to load...");
-    EXPECT_EQ (request.startFolder, userPresetsFolder);
-    EXPECT_EQ (request.pattern, "*.xml");
+    expectOneFileRequest (MenuBarDialogs::FileMode::load, "Select preset to load...");
 
     // A preset added meanwhile shows up once the dialog is done.
     writePreset ("User", "Added.xml", "Added");
@@ -372,12 +378,7 @@ TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
     click (button ("Save button"));
     // "User" exists as soon as the dialog opens, so the dialog starts inside it.
     EXPECT_TRUE (userPresetsFolder.isDirectory());
-    ASSERT_EQ (script->fileRequests.size(), 1u);
-    const auto& request = script->fileRequests[0];
-    EXPECT_EQ (request.mode, MenuBarDialogs::FileMode::save);
-    EXPECT_EQ (request.title, "Select save position...");
-    EXPECT_EQ (request.startFolder, userPresetsFolder);
-    EXPECT_EQ (request.pattern, "*.xml");
+    expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...");
 
     const auto target = userPresetsFolder.getChildFile ("My preset.xml");
     answer (script->pendingFile, target);

@@ -4,6 +4,7 @@
 #include "engine/PluginConstants.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
+#include "support/TemporaryFolder.h"
 #include "tests/editor/panels/MenuBarTestSupport.h"
 
 using namespace MenuBarTestSupport;
@@ -21,10 +22,6 @@ protected:
         if (! documents.available() || ! ComponentHarness::hasDisplay())
             GTEST_SKIP() << "needs the test command's scratch HOME and X server";
 
-        folder = ComponentHarness::scratchFolder().getChildFile ("dialogs-" + juce::Uuid().toString());
-        stubs = folder.getChildFile ("bin");
-        record = folder.getChildFile ("record.txt");
-        hostFolder = folder.getChildFile ("host");
         hostFolder.createDirectory();
         userPresetsFolder.createDirectory();
         path = std::make_unique<ScopedPathPrefix> (stubs);
@@ -47,7 +44,6 @@ protected:
         windowId.reset();
         cwd.reset();
         path.reset();
-        folder.deleteRecursively();
     }
 
     // zenity that records how it was started, then prints the answer (or waits forever).
@@ -85,7 +81,10 @@ protected:
 
     ScratchDocuments documents;
     VandrelAudioProcessor processor;
-    juce::File folder, stubs, record, hostFolder;
+    TemporaryFolder scratch { "dialogs" };
+    const juce::File stubs = scratch.folder.getChildFile ("bin");
+    const juce::File record = scratch.folder.getChildFile ("record.txt");
+    const juce::File hostFolder = scratch.folder.getChildFile ("host");
     std::unique_ptr<ScopedPathPrefix> path;
     std::unique_ptr<ScopedWorkingDirectory> cwd;
     std::unique_ptr<ScopedEnvironment> windowId;

@@ -42,6 +42,15 @@ struct Backdrop : juce::Component
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
 
+// A bar whose dialogs nobody answers.
+struct QuietBar
+{
+    ProcessorHarness harness;
+    ScratchDocuments documents;
+    MenuBar bar { harness.processor, harness.processor.parameters,
+                  std::make_unique<FakeDialogs> (std::make_shared<DialogScript>()) };
+};
+
 juce::Image sheet (std::initializer_list<juce::Image> rows, int gap)
 {
     int width = 0, height = -gap;
@@ -67,11 +76,8 @@ juce::Image sheet (std::initializer_list<juce::Image> rows, int gap)
 // panel paint it unscaled where it belongs, at both ends.
 TEST (PanelDrawing, MenuBarPaintsItsDrawingInPlaceOnBlack)
 {
-    ProcessorHarness harness;
-    ScratchDocuments documents;
-    auto script = std::make_shared<DialogScript>();
-    MenuBar bar (harness.processor, harness.processor.parameters, std::make_unique<FakeDialogs> (script));
-    const auto image = ComponentHarness::render (bar);
+    QuietBar quiet;
+    const auto image = ComponentHarness::render (quiet.bar);
 
     const Box captions[] = {
         { "UNDO", box (16.7f, 10.1f, 43.4f, 20.1f) },
@@ -89,15 +95,12 @@ TEST (PanelDrawing, MenuBarPaintsItsDrawingInPlaceOnBlack)
 
 TEST (PanelDrawing, MenuBarShowsTheProgramNameAndAPressedButton)
 {
-    ProcessorHarness harness;
-    ScratchDocuments documents;
-    auto script = std::make_shared<DialogScript>();
-    MenuBar bar (harness.processor, harness.processor.parameters, std::make_unique<FakeDialogs> (script));
-
+    QuietBar quiet;
+    auto& bar = quiet.bar;
     const auto before = ComponentHarness::render (bar);
     EXPECT_GT (greyPixelsIn (before, box (300.0f, 5.0f, 500.0f, 25.0f)), 20); // "Default program"
 
-    harness.processor.presetsHandler.setProgramName ("Warm tape echo*");
+    quiet.harness.processor.presetsHandler.setProgramName ("Warm tape echo*");
     buttonNamed (bar, "Save button").setState (juce::Button::buttonDown);
     const auto after = ComponentHarness::render (bar);
     // Pressed: a faint white over the whole cell; its neighbours stay black.

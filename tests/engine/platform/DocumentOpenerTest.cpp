@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include "engine/platform/DocumentOpener.h"
-#include "support/ComponentHarness.h"
 #include "support/ProcessStubs.h"
+#include "support/TemporaryFolder.h"
 
 using namespace ProcessStubs;
 
@@ -12,19 +12,14 @@ namespace
 class DocumentOpenerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = ComponentHarness::scratchFolder().getChildFile ("opener-" + juce::Uuid().toString());
-        stubs = folder.getChildFile ("bin");
-        record = folder.getChildFile ("record.txt");
-        // A name a shell would split and expand.
-        document = folder.getChildFile ("Vandrel User Manual $HOME; it's.pdf");
-        ASSERT_TRUE (document.create());
-    }
+    void SetUp() override { ASSERT_TRUE (document.create()); }
 
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::File folder, stubs, record, document;
+    TemporaryFolder scratch { "opener" };
+    const juce::File folder = scratch.folder;
+    const juce::File stubs = folder.getChildFile ("bin");
+    const juce::File record = folder.getChildFile ("record.txt");
+    // A name a shell would split and expand.
+    const juce::File document = folder.getChildFile ("Vandrel User Manual $HOME; it's.pdf");
 };
 } // namespace
 

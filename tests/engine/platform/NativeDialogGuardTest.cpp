@@ -5,6 +5,7 @@
 #include "engine/platform/NativeDialogGuard.h"
 #include "support/ComponentHarness.h"
 #include "support/ProcessStubs.h"
+#include "support/TemporaryFolder.h"
 
 using namespace ProcessStubs;
 
@@ -13,15 +14,10 @@ namespace
 class NativeDialogGuardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = ComponentHarness::scratchFolder().getChildFile ("guard-" + juce::Uuid().toString());
-        ASSERT_TRUE (folder.getChildFile ("start").createDirectory());
-    }
+    void SetUp() override { ASSERT_TRUE (folder.getChildFile ("start").createDirectory()); }
 
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::File folder;
+    TemporaryFolder scratch { "guard" };
+    const juce::File folder = scratch.folder;
 };
 
 // What JUCE's chooser does: move the process, set WINDOWID, start a helper that lives on.

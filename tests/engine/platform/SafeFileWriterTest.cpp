@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/SafeFileWriter.h"
-#include "support/ComponentHarness.h"
+#include "support/TemporaryFolder.h"
 
 namespace
 {
 class SafeFileWriterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = ComponentHarness::scratchFolder().getChildFile ("writer-" + juce::Uuid().toString());
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
     // Everything in the folder, hidden files included.
     int entries() const { return folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(); }
 
@@ -24,7 +16,8 @@ protected:
         return SafeFileWriter::replaceContent (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
 
-    juce::File folder;
+    TemporaryFolder scratch { "writer" };
+    const juce::File folder = scratch.folder;
 };
 } // namespace
 
