@@ -31,6 +31,26 @@ namespace
                     return false;
         return true;
     }
+
+    // A 0.8 sine at 1 kHz, as loud as the effects are driven in use.
+    juce::AudioBuffer<float> sineBlock (double sampleRate, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / sampleRate));
+        return buffer;
+    }
+
+    ::testing::AssertionResult identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                if (a.getSample (c, i) != b.getSample (c, i))
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": " << a.getSample (c, i)
+                                                         << " instead of " << b.getSample (c, i);
+        return ::testing::AssertionSuccess();
+    }
 }
 
 class MultieffectTest : public ::testing::Test
@@ -81,6 +101,80 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreAppliedByIt)
     prepare (48000.0);
     EXPECT_EQ (fx.getCurrentIndex(), 6);
     EXPECT_TRUE (fx.getFilterPair().isHighPassActive());
+}
+
+TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
+{
+    for (int type = 0; type < Multieffect::numTypes; ++type)
+    {
+        SCOPED_TRACE (fxTypeNames[type]);
+
+        // A host sets the values before it first activates the plug-in.
+        Multieffect early;
+        early.setRandomSeed (1234);
+        early.parameterChanged (ParamIDs::FxType, (float) type);
+        early.parameterChanged (ParamIDs::Saturation, 0.5f);
+        early.prepare (48000.0, 512);
+        early.reset();
+
+        // The same values settled by a second prepare.
+        Multieffect settled;
+        settled.setRandomSeed (1234);
+        settled.prepare (48000.0, 512);
+        settled.parameterChanged (ParamIDs::FxType, (float) type);
+        settled.parameterChanged (ParamIDs::Saturation, 0.5f);
+        settled.applyParameterChanges();
+        settled.prepare (48000.0, 512);
+        settled.reset();
+
+        auto fromEarly = sineBlock (48000.0, 512);
+        auto fromSettled = sineBlock (48000.0, 512);
+        early.processBlock (fromEarly, 512);
+        settled.processBlock (fromSettled, 512);
+        EXPECT_TRUE (identical (fromEarly, fromSettled));
+    }
+}
+
+TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
+{
+    for (int type = 0; type < Multieffect::numTypes; ++type)
+        for (const bool amountFirst : { true, false })
+        {
+            SCOPED_TRACE (fxTypeNames[type] + (amountFirst ? ", amount first" : ", type first"));
+            juce::Random random (3);
+
+            // Another type at full amount; then the type and a low amount change in one block.
+            Multieffect switched;
+            switched.setRandomSeed (1234);
+            switched.prepare (48000.0, 512);
+            switched.reset();
+            switched.parameterChanged (ParamIDs::FxType, (float) ((type + 1) % Multieffect::numTypes));
+            switched.parameterChanged (ParamIDs::Saturation, 1.0f);
+            juce::AudioBuffer<float> warmUp (2, 512);
+            fillNoise (warmUp, random);
+            switched.processBlock (warmUp, 512);
+
+            if (amountFirst)
+                switched.parameterChanged (ParamIDs::Saturation, 0.1f);
+            switched.parameterChanged (ParamIDs::FxType, (float) type);
+            if (! amountFirst)
+                switched.parameterChanged (ParamIDs::Saturation, 0.1f);
+
+            // The type chosen at amount 0, then switched on at the low amount.
+            Multieffect fresh;
+            fresh.setRandomSeed (1234);
+            fresh.prepare (48000.0, 512);
+            fresh.reset();
+            fresh.parameterChanged (ParamIDs::FxType, (float) type);
+            fresh.applyParameterChanges();
+            fresh.parameterChanged (ParamIDs::Saturation, 0.1f);
+
+            auto fromSwitched = sineBlock (48000.0, 512);
+            auto fromFresh = sineBlock (48000.0, 512);
+            switched.processBlock (fromSwitched, 512);
+            fresh.processBlock (fromFresh, 512);
+            EXPECT_TRUE (identical (fromSwitched, fromFresh));
+        }
 }
 
 TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)
