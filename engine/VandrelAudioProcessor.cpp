@@ -292,7 +292,8 @@ bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
 void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int numSamples)
 {
     const bool button = tapRequested.exchange (false);
-    bool open = isTapWindowOpen();
+    const bool wasOpen = isTapWindowOpen();
+    bool open = wasOpen;
 
     // A button tap with the window closed starts counting, and its whole block counts.
     if (! open && button)
@@ -309,6 +310,9 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
 
     if (isOn (midiTapParam))
     {
+        // The button only restarts counting here: a note-on in the block in which it opened the
+        // window restarts it again at the note, it is no second tap.
+        bool counting = wasOpen;
         juce::uint32 last = 0;
         for (const auto event : midiMessages)
         {
@@ -316,9 +320,9 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
                 continue;
 
             const auto p = (juce::uint32) MidiEvents::positionInBlock (event, numSamples);
-            if (! open)
+            if (! counting)
             {
-                open = true;
+                counting = open = true;
                 tapCounter = 0;
             }
             else
