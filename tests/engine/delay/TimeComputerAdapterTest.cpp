@@ -284,6 +284,29 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
     }
 }
 
+TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
+{
+    const juce::String ids[] = { ParamIDs::timeUnit,      ParamIDs::timeMTName,       ParamIDs::timeSmpName,
+                                 ParamIDs::timeMS,        ParamIDs::timeHZ,           ParamIDs::timeNN,
+                                 ParamIDs::timeTune,      ParamIDs::timeBPM,          ParamIDs::timeSmoothing,
+                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt,    ParamIDs::timeDelta,
+                                 ParamIDs::timeSmtRatio };
+
+    for (const auto& id : ids)
+        for (const auto value : { std::nanf (""), INFINITY, -INFINITY })
+        {
+            SCOPED_TRACE (id + " = " + juce::String (value));
+            renew();
+            prepare ({ { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 11.0f } });
+
+            apply ({ { id, value } });
+            render (120.0, {}, 0.5);
+            EXPECT_EQ (adapter->getActiveUnit(), 3);
+            EXPECT_NEAR (left (0), 0.375, 1e-12);
+            EXPECT_NEAR (right(), 0.375, 1e-12);
+        }
+}
+
 TEST_F (TimeComputerAdapterTest, EmptyBlocksAndReleasedBuffersAreHarmless)
 {
     prepare ({});
