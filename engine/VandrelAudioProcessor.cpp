@@ -194,7 +194,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     for (int ch = 0; ch < 2; ++ch)
         timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
     lfo.setFrequency (phasor.getFrequency());
-    timeAdapter.applyParameterChanges();
+    timeAdapter.applyParameterChanges(); // the block's one snapshot: the render below uses it too
     if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
         lfo.process (timeBuffer, sideChainBuffer, numSamples); // nothing reads it otherwise
 
@@ -203,7 +203,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
 
     // 11-12. Delay time in seconds, its pitch.
-    timeAdapter.render (position.bpm, keysOutput, timeBuffer, numSamples);
+    timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples);
     pitchProbe.feed (timeBuffer.getReadPointer (0), numSamples);
 
     // 13-14. Test impulses reach both the dry and the wet path.

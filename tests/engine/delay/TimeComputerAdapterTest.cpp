@@ -307,6 +307,27 @@ TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
         }
 }
 
+TEST_F (TimeComputerAdapterTest, AChangeAfterTheBlocksSnapshotWaitsForTheNextBlock)
+{
+    prepare ({ { ParamIDs::timeMS, 500.0f } });
+
+    // The processor takes the block's settings, sees no modulation and skips the LFO, so the
+    // buffer still holds the raw phase; then a "Mod amount" change lands.
+    adapter->applyParameterChanges();
+    ASSERT_FALSE (adapter->usesModulation());
+    apply ({ { ParamIDs::timeModAmt, 12000.0f } });
+
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), 0.9, blockSize);
+    adapter->renderApplied (120.0, {}, timeBuffer, blockSize);
+    EXPECT_NEAR (left(), 0.5, 1e-12);
+    EXPECT_NEAR (right(), 0.5, 1e-12);
+
+    // The next block takes it.
+    render (120.0, {}, 0.5);
+    EXPECT_GT (left(), 0.5);
+}
+
 TEST_F (TimeComputerAdapterTest, EmptyBlocksAndReleasedBuffersAreHarmless)
 {
     prepare ({});
