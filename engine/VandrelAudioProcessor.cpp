@@ -196,7 +196,9 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     lfo.setFrequency (phasor.getFrequency());
     timeAdapter.applyParameterChanges(); // the block's one snapshot: the render below uses it too
     if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
-        lfo.process (timeBuffer, sideChainBuffer, numSamples); // nothing reads it otherwise
+        lfo.process (timeBuffer, sideChainBuffer, numSamples);
+    else
+        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
 
     // 10. LFO probes.
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);

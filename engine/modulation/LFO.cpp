@@ -182,6 +182,21 @@ void LFO::process (juce::AudioBuffer<double>& lfoBuffer,
              lfoBuffer.getNumChannels());
 }
 
+void LFO::skip (juce::AudioBuffer<double>& lfoBuffer,
+                const juce::AudioBuffer<float>& sideChainBuffer,
+                int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (carriesState())
+        process (lfoBuffer, sideChainBuffer, numSamples);
+}
+
+bool LFO::carriesState() const noexcept
+{
+    return waveform == randomSmooth || waveform == randomSharp || waveform == sampleAndHold || waveform == sideChain;
+}
+
 //==============================================================================
 void LFO::renderSine (LFO&, double* const* x, const float*, int n, int c) noexcept
 {
