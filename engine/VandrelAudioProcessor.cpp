@@ -155,11 +155,12 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         size_t bytes = 0;
         for (const auto event : midiMessages)
         {
-            // Only short messages matter here; never grow the buffer on this thread.
+            // Only short messages matter here; never grow the buffer on this thread. Events stamped
+            // outside the host's block act at its first or last sample, as in a block of prepared size.
             bytes += 6 + (size_t) event.numBytes;
-            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && event.samplePosition >= start
-                && event.samplePosition < start + length)
-                chunkMidi.addEvent (event.data, event.numBytes, event.samplePosition - start);
+            const auto position = MidiEvents::positionInBlock (event, numSamples);
+            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && position >= start && position < start + length)
+                chunkMidi.addEvent (event.data, event.numBytes, position - start);
         }
 
         processChunk (chunk, chunkMidi);

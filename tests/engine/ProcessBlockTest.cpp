@@ -302,6 +302,28 @@ TEST (ProcessBlockTest, MidiEventsStampedOutsideTheBlockActAtItsEdges)
     }
 }
 
+TEST (ProcessBlockTest, MidiEventsStampedOutsideABlockLongerThanPreparedActAtItsEdges)
+{
+    // Prepared for 256 samples, the host passes 1024: the block is processed in pieces.
+    const struct
+    {
+        int stamp, position;
+    } cases[] = { { 1100, 1023 }, { -5, 0 }, { 600, 600 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stamp);
+        ProcessorHarness h (48000.0, 256);
+        configure (h, { { ID::drywet, 0.0f }, { ID::midiImp, 1.0f } });
+
+        juce::AudioBuffer<float> buffer (4, 1024);
+        buffer.clear();
+        auto midi = noteOnAt (c.stamp, 60, 127);
+        h.process (buffer, midi);
+        EXPECT_TRUE (matches (buffer, 0, { { c.position, 1.0 } }, 1e-6));
+    }
+}
+
 //==============================================================================
 // Resets
 
