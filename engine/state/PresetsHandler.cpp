@@ -40,7 +40,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
     juce::Array<juce::File> files;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
-        if (isPresetFile (file))
+        if (isPresetFile (file) && PlatformFolders::isExistingFile (file))
             files.add (file);
 
     sortIgnoringCase (files);

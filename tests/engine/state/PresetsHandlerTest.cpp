@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/state/PresetsHandler.h"
 #include "tests/engine/state/StateTestSupport.h"
@@ -214,6 +218,42 @@ TEST_F (PresetsHandlerTest, FilesThatAreNotPresetsLoadNothing)
         EXPECT_EQ (rawValue (processor, "drywet"), 0.5f);
         EXPECT_EQ (processor.getPendingReset(), 0);
     }
+}
+
+TEST_F (PresetsHandlerTest, OnlyRegularFilesArePresets)
+{
+    const auto regular = makeFile ("A/x.xml", presetNamed ("Warm"));
+    const auto pipe = root.getChildFile ("A/pipe.xml");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto device = root.getChildFile ("A/zero.xml");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, false));
+
+    presets.scanPresets (nullptr, root);
+    EXPECT_EQ (presets.presetFiles, juce::Array<juce::File> ({ regular }));
+
+    // Opening a pipe for reading waits for a writer: the load must not even try.
+    auto loading = std::async (std::launch::async, [&] { return presets.loadPresetFile (pipe); });
+    const auto returned = loading.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
+    if (! returned)
+    {
+        // Frees the waiting reader: a writer completes its open, and closing gives it an empty read.
+        for (int attempt = 0; attempt < 500; ++attempt)
+        {
+            const auto writer = open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+            {
+                close (writer);
+                break;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+    EXPECT_TRUE (returned);
+    EXPECT_FALSE (loading.get());
+
+    EXPECT_FALSE (presets.loadPresetFile (device));
+    EXPECT_EQ (presets.programName.get(), "Default program");
+    EXPECT_EQ (processor.getPendingReset(), 0);
 }
 
 TEST_F (PresetsHandlerTest, AFileOfExactlyTheLimitLoads)
