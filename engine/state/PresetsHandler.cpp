@@ -106,6 +106,11 @@ juce::String PresetsHandler::getHostProgramName() const
 void PresetsHandler::parameterChanged (const juce::String&, float)
 {
     modifiedPending.store (true);
+
+    // An edit on the message thread shows at once: a host may save right after it, or run no
+    // message loop. Changes made inside a block wait for the timer, wherever the block runs.
+    if (isOnMessageThread() && ! processor->isProcessingOnThisThread())
+        deliverPendingChanges();
 }
 
 void PresetsHandler::deliverPendingChanges()

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/state/PresetsHandler.h"
+#include "engine/state/StateBlob.h"
 #include "tests/engine/state/StateTestSupport.h"
 
 using namespace StateTestSupport;
@@ -68,6 +69,14 @@ std::pair<juce::StringArray, std::vector<MenuEntry>> contentsOf (const juce::Pop
         }
     }
     return { folders, items };
+}
+
+// The program name in the processor's saved state.
+juce::String savedProgramName (VandrelAudioProcessor& processor)
+{
+    const auto blob = stateOf (processor);
+    const auto document = StateBlob::read (blob.getData(), (int) blob.getSize());
+    return document != nullptr ? StateBlob::programNameOf (*document) : juce::String ("(refused)");
 }
 
 class PresetsHandlerTest : public ::testing::Test
@@ -284,6 +293,34 @@ TEST_F (PresetsHandlerTest, AParameterChangeMarksTheNameOnce)
     presets.deliverPendingChanges();
     EXPECT_EQ (presets.programName.get(), "*");
     presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, AMessageThreadEditMarksTheNameAtOnce)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    presets.setProgramName ("Warm");
+
+    // No timer tick in between: a host may save right away, or run no message loop at all.
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f);
+    EXPECT_EQ (presets.programName.get(), "Warm*");
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
+    EXPECT_EQ (savedProgramName (processor), "Warm*");
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, SavingAppliesAMarkPendingFromAnotherThread)
+{
+    presets.setProgramName ("Warm");
+    std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
+    audio.join();
+    EXPECT_EQ (presets.programName.get(), "Warm");
+
+    juce::String saved;
+    std::thread host ([&] { saved = savedProgramName (processor); });
+    host.join();
+    EXPECT_EQ (saved, "Warm*");
+    EXPECT_EQ (presets.programName.get(), "Warm*");
 }
 
 TEST_F (PresetsHandlerTest, ANewNameDropsAPendingMark)
