@@ -267,4 +267,45 @@ TEST_F (HostStateTest, ADamagedTrailerIsIgnoredAndTheGoodStateStillLoads)
         EXPECT_EQ (target.text (p.id), source.text (p.id)) << p.id;
     }
 }
+TEST_F (HostStateTest, SwitchesHoldExactlyOnOrOffThroughSaveSwitchAndRestore)
+{
+    juce::StringArray switches;
+    for (const auto& p : hostParameterTable())
+        if (p.kind == HostParameterKind::boolean)
+            switches.add (p.id);
+    ASSERT_EQ (switches.size(), 8);
+
+    // Unquantised values a host may send: saved, then switched to before the restore; the second
+    // value lies on the same side of 0.5 as the first or on the other.
+    const std::pair<float, float> values[] = { { 0.68f, 0.93f }, { 0.36f, 0.1f }, { 0.5f, 0.75f }, { 0.68f, 0.2f },
+                                               { 0.36f, 0.9f },  { 0.49f, 0.01f }, { 0.51f, 0.99f }, { 0.25f, 0.6f } };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto pairFor = [&] (int i) { return values[(size_t) (i + round * 3) % std::size (values)]; };
+
+        for (int i = 0; i < switches.size(); ++i)
+            source.setNormalised (switches[i], pairFor (i).first);
+        source.renderSilence (512);
+        const auto state = saveFrom (source);
+
+        for (int i = 0; i < switches.size(); ++i)
+            source.setNormalised (switches[i], pairFor (i).second);
+        source.renderSilence (512);
+        loadInto (source, state);
+
+        for (int i = 0; i < switches.size(); ++i)
+        {
+            const auto expected = pairFor (i).first >= 0.5f ? 1.0f : 0.0f;
+            auto& p = source.parameter (switches[i]);
+            EXPECT_EQ (p.getValue(), expected) << switches[i];
+            EXPECT_EQ (p.getValue(), expected) << switches[i] << ", read again";
+            EXPECT_EQ (source.text (switches[i]), expected == 1.0f ? "On" : "Off") << switches[i];
+        }
+
+        // Reading changed nothing: the plug-in saves the same switches again.
+        EXPECT_TRUE (pluginBlob (saveFrom (source)) == pluginBlob (state));
+    }
+}
 } // namespace
