@@ -32,23 +32,25 @@ namespace
         return true;
     }
 
-    // A 0.8 sine at 1 kHz, as loud as the effects are driven in use.
-    juce::AudioBuffer<float> sineBlock (double sampleRate, int numSamples)
+    // Both effects process the same 0.8 sine at 1 kHz, as loud as they are driven in use; their
+    // outputs must match bit for bit.
+    ::testing::AssertionResult sameOutputOnASine (Multieffect& a, Multieffect& b)
     {
-        juce::AudioBuffer<float> buffer (2, numSamples);
+        constexpr int numSamples = 512;
+        juce::AudioBuffer<float> fromA (2, numSamples), fromB (2, numSamples);
         for (int i = 0; i < numSamples; ++i)
             for (int c = 0; c < 2; ++c)
-                buffer.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / sampleRate));
-        return buffer;
-    }
+                fromA.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / 48000.0));
+        fromB.makeCopyOf (fromA);
 
-    ::testing::AssertionResult identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
+        a.processBlock (fromA, numSamples);
+        b.processBlock (fromB, numSamples);
+
         for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                if (a.getSample (c, i) != b.getSample (c, i))
-                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": " << a.getSample (c, i)
-                                                         << " instead of " << b.getSample (c, i);
+            for (int i = 0; i < numSamples; ++i)
+                if (fromA.getSample (c, i) != fromB.getSample (c, i))
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": " << fromA.getSample (c, i)
+                                                         << " instead of " << fromB.getSample (c, i);
         return ::testing::AssertionSuccess();
     }
 }
@@ -127,11 +129,7 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
         settled.prepare (48000.0, 512);
         settled.reset();
 
-        auto fromEarly = sineBlock (48000.0, 512);
-        auto fromSettled = sineBlock (48000.0, 512);
-        early.processBlock (fromEarly, 512);
-        settled.processBlock (fromSettled, 512);
-        EXPECT_TRUE (identical (fromEarly, fromSettled));
+        EXPECT_TRUE (sameOutputOnASine (early, settled));
     }
 }
 
@@ -169,11 +167,7 @@ TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
             fresh.applyParameterChanges();
             fresh.parameterChanged (ParamIDs::Saturation, 0.1f);
 
-            auto fromSwitched = sineBlock (48000.0, 512);
-            auto fromFresh = sineBlock (48000.0, 512);
-            switched.processBlock (fromSwitched, 512);
-            fresh.processBlock (fromFresh, 512);
-            EXPECT_TRUE (identical (fromSwitched, fromFresh));
+            EXPECT_TRUE (sameOutputOnASine (switched, fresh));
         }
 }
 
