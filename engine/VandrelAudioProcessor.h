@@ -67,7 +67,10 @@ public:
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
     // True when the calling thread is inside processBlock (some hosts run blocks on the message thread).
-    bool isProcessingOnThisThread() const noexcept { return processingThread.load() == juce::Thread::getCurrentThreadId(); }
+    bool isProcessingOnThisThread() const noexcept
+    {
+        return processingThread.load() == juce::Thread::getCurrentThreadId();
+    }
 
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }

@@ -156,8 +156,8 @@ void TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juc
     renderApplied (bpm, notes, timeBuffer, numSamples);
 }
 
-void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                                         int numSamples) noexcept
+void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
+                                         juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
 {
     if (unit == TimeComputer::tempo)
         refreshTempo (bpm);

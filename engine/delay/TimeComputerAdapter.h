@@ -29,7 +29,8 @@ public:
     // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
     // renderApplied renders with the snapshot already taken, so that a change landing after the
     // caller's decisions on it waits for the next block; render takes the snapshot first.
-    void renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
+    void renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
+                        int numSamples) noexcept;
     void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
 
     int getActiveUnit() const noexcept { return unit; }

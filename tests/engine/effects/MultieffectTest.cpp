@@ -49,8 +49,9 @@ namespace
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < numSamples; ++i)
                 if (fromA.getSample (c, i) != fromB.getSample (c, i))
-                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": " << fromA.getSample (c, i)
-                                                         << " instead of " << fromB.getSample (c, i);
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": "
+                                                         << fromA.getSample (c, i) << " instead of "
+                                                         << fromB.getSample (c, i);
         return ::testing::AssertionSuccess();
     }
 }

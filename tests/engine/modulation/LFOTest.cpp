@@ -463,6 +463,7 @@ TEST (LFOSkipTest, ASkippedBlockLeavesLaterBlocksAsIfItHadBeenRendered)
 
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (skippedOut.getSample (ch, i), renderedOut.getSample (ch, i)) << "channel " << ch << " sample " << i;
+                ASSERT_EQ (skippedOut.getSample (ch, i), renderedOut.getSample (ch, i))
+                    << "channel " << ch << " sample " << i;
     }
 }
