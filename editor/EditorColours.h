@@ -25,4 +25,10 @@ namespace EditorColours
 
     // The window's corner resizer and its scale button.
     inline const juce::Colour resizer { 0xff555555 };
+
+    // The program name in the menu bar.
+    inline const juce::Colour programName { 0xff808080 };
+
+    // Menu-bar buttons: fully transparent, so that only the pressed overlay ever shows.
+    inline const juce::Colour menuButton { 0x00a45c94 };
 } // namespace EditorColours
