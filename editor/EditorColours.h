@@ -35,4 +35,10 @@ namespace EditorColours
     // The "More settings" button's sign and the credit line.
     inline const juce::Colour moreSettingsSign { 0xff808080 };
     inline const juce::Colour creditLine { 0xffababab };
+
+    // The program name in the menu bar.
+    inline const juce::Colour programName { 0xff808080 };
+
+    // Menu-bar buttons: fully transparent, so that only the pressed overlay ever shows.
+    inline const juce::Colour menuButton { 0x00a45c94 };
 } // namespace EditorColours

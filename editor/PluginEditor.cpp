@@ -5,6 +5,8 @@
 #include "VandrelArtwork.h"
 #include "editor/EditorColours.h"
 #include "editor/gauges/GaugeDrawing.h"
+#include "editor/panels/ExtraParametersEditor.h"
+#include "editor/panels/MenuBar.h"
 #include "editor/widgets/DescriptionField.h"
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/LED.h"
@@ -134,9 +136,8 @@ std::unique_ptr<juce::Component> PluginEditor::createChild (const ChildSpec& spe
         case ChildKind::led: return std::make_unique<LED>();
         case ChildKind::meter: return std::make_unique<RMeter>();
         case ChildKind::descriptionField: return std::make_unique<DescriptionField> (spec.name);
-        // Gap until the menu bar and the advanced panel land: empty components in their places.
-        case ChildKind::menuBar:
-        case ChildKind::advancedPanel: return std::make_unique<juce::Component>();
+        case ChildKind::menuBar: return std::make_unique<MenuBar> (processor, parameters);
+        case ChildKind::advancedPanel: return std::make_unique<ExtraParametersEditor> (processor, parameters);
     }
 
     jassertfalse;

@@ -9,6 +9,8 @@
 // A listener posts the newest value of a slot; the audio thread takes the set of
 // changed slots once per block and applies them before it processes, so ramps
 // always start from the value the audio thread is using. Wait-free both ways.
+// A host may hand over NaN or Inf: such a value is never posted, so every stage
+// keeps the setting it is using.
 template <int NumSlots>
 class ParameterInbox
 {
@@ -19,6 +21,9 @@ public:
 
     void post (int slot, float value) noexcept
     {
+        if (! std::isfinite (value))
+            return;
+
         values[(size_t) slot].store (value, std::memory_order_relaxed);
         pending.fetch_or (Mask (1) << slot, std::memory_order_release);
     }
@@ -31,14 +36,13 @@ public:
 
     static bool contains (Mask mask, int slot) noexcept { return ((mask >> slot) & 1u) != 0; }
 
-    // The slot's value when it is in `changed` and finite: a host may hand over NaN or Inf,
-    // which then leaves the setting in use alone.
+    // The slot's value when it is in `changed`.
     bool changedValue (Mask changed, int slot, float& value) const noexcept
     {
         if (! contains (changed, slot))
             return false;
         value = get (slot);
-        return std::isfinite (value);
+        return true;
     }
 
 private:

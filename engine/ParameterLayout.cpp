@@ -1,5 +1,6 @@
 #include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
+#include "engine/SwitchParameter.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ void addInt (Params& params, const juce::String& id, const juce::String& name, i
 
 void addBool (Params& params, const juce::String& id, const juce::String& name, bool defaultValue)
 {
-    params.push_back (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 0 }, name, defaultValue));
+    params.push_back (std::make_unique<SwitchParameter> (juce::ParameterID { id, 0 }, name, defaultValue));
 }
 
 void addChoice (Params& params, const juce::String& id, const juce::String& name, const juce::StringArray& choices,

@@ -13,6 +13,22 @@ juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
         .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
 }
 
+namespace
+{
+// Names the calling thread as the one inside processBlock while it lives.
+struct ScopedProcessingThread
+{
+    explicit ScopedProcessingThread (std::atomic<juce::Thread::ThreadID>& slot) noexcept : thread (slot)
+    {
+        thread.store (juce::Thread::getCurrentThreadId());
+    }
+
+    ~ScopedProcessingThread() { thread.store (nullptr); }
+
+    std::atomic<juce::Thread::ThreadID>& thread;
+};
+} // namespace
+
 VandrelAudioProcessor::VandrelAudioProcessor()
     : juce::AudioProcessor (createBuses()),
       parameters (*this, &undoManager, "VandrelParameters", createParameterLayout())
@@ -132,6 +148,7 @@ bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    const ScopedProcessingThread processing (processingThread);
     const int numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize == 0 || workBuffer.getNumChannels() == 0)
@@ -156,11 +173,12 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         size_t bytes = 0;
         for (const auto event : midiMessages)
         {
-            // Only short messages matter here; never grow the buffer on this thread.
+            // Only short messages matter here; never grow the buffer on this thread. Events stamped
+            // outside the host's block act at its first or last sample, as in a block of prepared size.
             bytes += 6 + (size_t) event.numBytes;
-            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && event.samplePosition >= start
-                && event.samplePosition < start + length)
-                chunkMidi.addEvent (event.data, event.numBytes, event.samplePosition - start);
+            const auto position = MidiEvents::positionInBlock (event, numSamples);
+            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && position >= start && position < start + length)
+                chunkMidi.addEvent (event.data, event.numBytes, position - start);
         }
 
         processChunk (chunk, chunkMidi);
@@ -195,16 +213,18 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     for (int ch = 0; ch < 2; ++ch)
         timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
     lfo.setFrequency (phasor.getFrequency());
-    timeAdapter.applyParameterChanges();
+    timeAdapter.applyParameterChanges(); // the block's one snapshot: the render below uses it too
     if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
-        lfo.process (timeBuffer, sideChainBuffer, numSamples); // nothing reads it otherwise
+        lfo.process (timeBuffer, sideChainBuffer, numSamples);
+    else
+        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
 
     // 10. LFO probes.
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);
     lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
 
     // 11-12. Delay time in seconds, its pitch.
-    timeAdapter.render (position.bpm, keysOutput, timeBuffer, numSamples);
+    timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples);
     pitchProbe.feed (timeBuffer.getReadPointer (0), numSamples);
 
     // 13-14. Test impulses reach both the dry and the wet path.
@@ -293,7 +313,8 @@ bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
 void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int numSamples)
 {
     const bool button = tapRequested.exchange (false);
-    bool open = isTapWindowOpen();
+    const bool wasOpen = isTapWindowOpen();
+    bool open = wasOpen;
 
     // A button tap with the window closed starts counting, and its whole block counts.
     if (! open && button)
@@ -310,6 +331,9 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
 
     if (isOn (midiTapParam))
     {
+        // The button only restarts counting here: a note-on in the block in which it opened the
+        // window restarts it again at the note, it is no second tap.
+        bool counting = wasOpen;
         juce::uint32 last = 0;
         for (const auto event : midiMessages)
         {
@@ -317,9 +341,9 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
                 continue;
 
             const auto p = (juce::uint32) MidiEvents::positionInBlock (event, numSamples);
-            if (! open)
+            if (! counting)
             {
-                open = true;
+                counting = open = true;
                 tapCounter = 0;
             }
             else
@@ -462,6 +486,7 @@ const juce::String VandrelAudioProcessor::getProgramName (int)
 
 void VandrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    presetsHandler.deliverPendingChanges(); // a "*" still waiting for the timer goes into the blob
     StateBlob::write (parameters.copyState(), presetsHandler.programName.get(), presetsHandler.programDescription.get(),
                       destData);
 }

@@ -66,6 +66,12 @@ public:
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
+    // True when the calling thread is inside processBlock (some hosts run blocks on the message thread).
+    bool isProcessingOnThisThread() const noexcept
+    {
+        return processingThread.load() == juce::Thread::getCurrentThreadId();
+    }
+
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
 
@@ -106,6 +112,7 @@ private:
 
     static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
 
+    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
     std::atomic<int> pendingReset { 0 };
     std::atomic<bool> mixLocked { false };
     std::atomic<float> lockedMixValue { 0.5f };

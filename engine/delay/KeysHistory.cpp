@@ -37,11 +37,7 @@ void KeysHistory::applyParameterChanges() noexcept
         dropHeldNotes();
 
     if (ParameterInbox<numSlots>::contains (changed, prioritySlot))
-    {
-        const float value = inbox.get (prioritySlot);
-        if (std::isfinite (value))
-            priority = (int) juce::jlimit (-1.0f, 4.0f, std::nearbyint (value)); // ties to even
-    }
+        priority = (int) juce::jlimit (-1.0f, 4.0f, std::nearbyint (inbox.get (prioritySlot))); // ties to even
 }
 
 void KeysHistory::dropHeldNotes() noexcept

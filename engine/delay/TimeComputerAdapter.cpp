@@ -153,7 +153,12 @@ bool TimeComputerAdapter::usesModulation() const noexcept
 void TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
 {
     applyParameterChanges();
+    renderApplied (bpm, notes, timeBuffer, numSamples);
+}
 
+void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
+                                         juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
+{
     if (unit == TimeComputer::tempo)
         refreshTempo (bpm);
 

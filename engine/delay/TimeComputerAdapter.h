@@ -20,12 +20,18 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
     void release();
 
-    // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
-    void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
+    // Audio thread: takes the block's parameter snapshot (the changes posted since the last one).
     void applyParameterChanges() noexcept;
 
     // Whether this block's delay time depends on the LFO (after applyParameterChanges).
     bool usesModulation() const noexcept;
+
+    // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
+    // renderApplied renders with the snapshot already taken, so that a change landing after the
+    // caller's decisions on it waits for the next block; render takes the snapshot first.
+    void renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
+                        int numSamples) noexcept;
+    void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
 
     int getActiveUnit() const noexcept { return unit; }
     const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }

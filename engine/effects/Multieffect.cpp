@@ -70,10 +70,8 @@ void Multieffect::applyParameterChanges() noexcept
         storeLowPass (value);
     if (inbox.changedValue (changed, hpfSlot, value))
         storeHighPass (value);
-    if (inbox.changedValue (changed, fxTypeSlot, value))
-        storeType (value);
-    if (inbox.changedValue (changed, saturationSlot, value))
-        storeAmount (value);
+    if (storeTypeAndAmount (changed))
+        effects.getUnchecked (selectedType)->setAmount (amount);
 
     updateCurrentIndex();
 }
@@ -88,10 +86,10 @@ void Multieffect::prepare (double sampleRate, int maximumBlockSize)
         lpfFrequency = limitCutoff (value);
     if (inbox.changedValue (changed, hpfSlot, value))
         hpfFrequency = limitCutoff (value);
-    if (inbox.changedValue (changed, fxTypeSlot, value))
-        selectedType = typeIndex (value);
-    if (inbox.changedValue (changed, saturationSlot, value))
-        amount = juce::jlimit (0.0f, 1.0f, value);
+    storeTypeAndAmount (changed);
+
+    // Before its prepare, so that the prepare re-applies the newest amount without a ramp from an older one.
+    effects.getUnchecked (selectedType)->setAmount (amount);
 
     for (int i = numEffects; --i >= 0;)
         effects.getUnchecked (i)->prepare (sampleRate, maximumBlockSize);
@@ -150,10 +148,20 @@ void Multieffect::storeHighPass (float hz) noexcept
     filterPair.setHighPass (hpfFrequency);
 }
 
-void Multieffect::storeType (float value) noexcept
+bool Multieffect::storeTypeAndAmount (ParameterInbox<numSlots>::Mask changed) noexcept
 {
-    selectedType = typeIndex (value);
-    effects.getUnchecked (selectedType)->setAmount (amount);
+    // Both are stored before the selected effect hears the amount: a type and an amount changed
+    // together start the new effect at the new amount, whichever arrived first.
+    float value = 0.0f;
+    const auto typeChanged = inbox.changedValue (changed, fxTypeSlot, value);
+    if (typeChanged)
+        selectedType = typeIndex (value);
+
+    const auto amountChanged = inbox.changedValue (changed, saturationSlot, value);
+    if (amountChanged)
+        amount = juce::jlimit (0.0f, 1.0f, value);
+
+    return typeChanged || amountChanged;
 }
 
 void Multieffect::storeAmount (float value) noexcept

@@ -48,7 +48,7 @@ private:
 
     void storeLowPass (float hz) noexcept;
     void storeHighPass (float hz) noexcept;
-    void storeType (float value) noexcept;
+    bool storeTypeAndAmount (ParameterInbox<numSlots>::Mask changed) noexcept;
     void storeAmount (float value) noexcept;
     void updateCurrentIndex() noexcept;
 

@@ -68,32 +68,20 @@ void LFO::applyParameterChanges() noexcept
     if (changed == 0)
         return;
 
-    // A non-finite value keeps the one in use; indices stay inside their tables.
+    // Indices stay inside their tables.
     const auto roundedIn = [] (double v, int lo, int hi)
     {
         return (int) std::nearbyint (juce::jlimit ((double) lo, (double) hi, v));
     };
 
     if (inbox.contains (changed, shapeSlot))
-    {
-        const auto v = (double) inbox.get (shapeSlot);
-        if (std::isfinite (v))
-            waveform = roundedIn (v, 0, numWaveforms - 1);
-    }
+        waveform = roundedIn (inbox.get (shapeSlot), 0, numWaveforms - 1);
 
     if (inbox.contains (changed, numStepsSlot))
-    {
-        const auto v = (double) inbox.get (numStepsSlot);
-        if (std::isfinite (v))
-            numSteps = roundedIn (v, minSteps, maxSteps);
-    }
+        numSteps = roundedIn (inbox.get (numStepsSlot), minSteps, maxSteps);
 
     if (inbox.contains (changed, rectifySlot))
-    {
-        const auto v = (double) inbox.get (rectifySlot);
-        if (std::isfinite (v))
-            rectifySideChain = v > 0.5;
-    }
+        rectifySideChain = inbox.get (rectifySlot) > 0.5f;
 }
 
 void LFO::prepare (double newSampleRate) noexcept
@@ -192,6 +180,21 @@ void LFO::process (juce::AudioBuffer<double>& lfoBuffer,
              hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr,
              n,
              lfoBuffer.getNumChannels());
+}
+
+void LFO::skip (juce::AudioBuffer<double>& lfoBuffer,
+                const juce::AudioBuffer<float>& sideChainBuffer,
+                int numSamples) noexcept
+{
+    applyParameterChanges();
+
+    if (carriesState())
+        process (lfoBuffer, sideChainBuffer, numSamples);
+}
+
+bool LFO::carriesState() const noexcept
+{
+    return waveform == randomSmooth || waveform == randomSharp || waveform == sampleAndHold || waveform == sideChain;
 }
 
 //==============================================================================

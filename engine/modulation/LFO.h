@@ -47,6 +47,13 @@ public:
                   const juce::AudioBuffer<float>& sideChainBuffer,
                   int numSamples) noexcept;
 
+    // For a block whose output nobody reads: renders only the waveforms that carry state from
+    // block to block (the random draws, the "Sidechain" follower), so that later blocks come out
+    // as if this one had been rendered.
+    void skip (juce::AudioBuffer<double>& lfoBuffer,
+               const juce::AudioBuffer<float>& sideChainBuffer,
+               int numSamples) noexcept;
+
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
     int getWaveform() const noexcept { return waveform; }
@@ -75,6 +82,7 @@ private:
         &LFO::renderSideChain
     };
 
+    bool carriesState() const noexcept;
     void followFrequency() noexcept;
     void retimeRandomRamps() noexcept;
     void designSideChainFilter() noexcept;

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformFolders.h"
 
+#include <sys/stat.h>
+
 namespace PlatformFolders
 {
 juce::File userDocumentsFolder()
@@ -22,6 +24,9 @@ juce::File join (const juce::File& parent, const juce::String& name)
 
 bool isExistingFile (const juce::File& file)
 {
-    return file.existsAsFile();
+    // JUCE's existsAsFile is true for anything that is not a folder; opening a FIFO for reading
+    // would wait for a writer.
+    struct stat info;
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 } // namespace PlatformFolders

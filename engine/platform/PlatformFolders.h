@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-// The few operating-system services the engine needs, on JUCE's portable calls.
+// The few operating-system services the engine needs, on JUCE's portable calls (POSIX where JUCE has none).
 namespace PlatformFolders
 {
     // The user's Documents folder: the XDG documents folder, else ~/Documents;
@@ -12,6 +12,7 @@ namespace PlatformFolders
     // parent/name with the platform's separator; an empty parent means the root.
     juce::File join (const juce::File& parent, const juce::String& name);
 
-    // True when the path names an existing regular file (not a folder).
+    // True when the path names an existing regular file: not a folder, FIFO, device or socket
+    // (a link counts as what it points to).
     bool isExistingFile (const juce::File& file);
 } // namespace PlatformFolders

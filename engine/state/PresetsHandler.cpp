@@ -40,7 +40,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
     juce::Array<juce::File> files;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
-        if (isPresetFile (file))
+        if (isPresetFile (file) && PlatformFolders::isExistingFile (file))
             files.add (file);
 
     sortIgnoringCase (files);
@@ -106,6 +106,11 @@ juce::String PresetsHandler::getHostProgramName() const
 void PresetsHandler::parameterChanged (const juce::String&, float)
 {
     modifiedPending.store (true);
+
+    // An edit on the message thread shows at once: a host may save right after it, or run no
+    // message loop. Changes made inside a block wait for the timer, wherever the block runs.
+    if (isOnMessageThread() && ! processor->isProcessingOnThisThread())
+        deliverPendingChanges();
 }
 
 void PresetsHandler::deliverPendingChanges()

@@ -16,10 +16,11 @@ class PopupMenu;
 // Identity of the current program (name with a "*" once modified, description) and the preset
 // files: every direct sub-folder of the presets root is one group of "*.xml" state blobs.
 //
-// Threads: parameterChanged may run on any thread, the audio thread included; it only raises an
-// atomic flag. The "*" and every report to the listener happen on the message thread (a timer
-// picks up changes made elsewhere). The two strings may be read and set from the message thread
-// and a host's state thread, never from the audio thread.
+// Threads: parameterChanged may run on any thread, the audio thread included. On the message thread
+// (outside processBlock) it adds the "*" at once; elsewhere it only raises an atomic flag, which the
+// timer or the next state save turns into the "*". Every report to the listener happens on the
+// message thread. The two strings may be read and set from the message thread and a host's state
+// thread, never from the audio thread.
 class PresetsHandler : public juce::AudioProcessorValueTreeState::Listener,
                        private juce::Timer
 {
@@ -49,7 +50,7 @@ public:
     // The name a host shows in its program list: never empty.
     juce::String getHostProgramName() const;
 
-    // Any thread: marks the program as modified (applied on the message thread).
+    // Any thread: marks the program as modified, at once on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder
@@ -62,7 +63,8 @@ public:
     // the file was read and its state accepted.
     bool loadPresetFile (const juce::File& file);
 
-    // Message thread: applies a pending "*" and a pending report. Called by the timer.
+    // Not on the audio thread: applies a pending "*" and a pending report (which reaches the listener
+    // on the message thread). Called by the timer and before the state is saved.
     void deliverPendingChanges();
 
     // The preset name shown for a file: its name without a ".xml" extension of any case.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "editor/ResizableEditorWrapper.h"
+#include "editor/panels/MenuBar.h"
 #include "editor/widgets/MySlider.h"
 #include "engine/PluginConstants.h"
 #include "support/ComponentHarness.h"
@@ -125,19 +126,40 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
     ProcessorHarness harness (48000.0, 256);
     BusyProcessor busy (harness);
 
-    enum class OnTop { popUpMenu, messageBox, valueBoxBeingEdited };
-    for (const auto onTop : { OnTop::popUpMenu, OnTop::messageBox, OnTop::valueBoxBeingEdited })
+    enum class OnTop { presetsMenu, loadDialog, popUpMenu, messageBox, valueBoxBeingEdited };
+    for (const auto onTop : { OnTop::presetsMenu, OnTop::loadDialog, OnTop::popUpMenu, OnTop::messageBox,
+                              OnTop::valueBoxBeingEdited })
     {
         SCOPED_TRACE ((int) onTop);
         std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
         editor->setName ("Vandrel editor");
         auto window = std::make_unique<ComponentHarness::DesktopWindow> (*editor, juce::Point<int> { 50, 50 });
+        // In front with the keyboard focus, as a window the user has just clicked: JUCE closes a
+        // menu at once when none of its windows has the focus.
+        editor->toFront (true);
+        ComponentHarness::pumpMessages (50);
         auto& main = dynamic_cast<ResizableEditorWrapper&> (*editor).getEditor();
         auto* knob = main.findKnob ("Feedback");
         ASSERT_NE (knob, nullptr);
 
+        auto clickInMenuBar = [&main] (const char* buttonName)
+        {
+            auto* bar = main.findChild ("Menu bar");
+            ASSERT_NE (bar, nullptr);
+            for (auto* c : bar->getChildren())
+                if (c->getName() == buttonName)
+                    if (auto* button = dynamic_cast<juce::Button*> (c))
+                        button->triggerClick();
+            EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 5000)) << buttonName;
+            EXPECT_TRUE (dynamic_cast<MenuBar&> (*bar).isDialogOpen()) << buttonName;
+        };
+
         switch (onTop)
         {
+            // The menu bar's own: its presets menu and its file chooser.
+            case OnTop::presetsMenu: clickInMenuBar ("Presets button"); break;
+            case OnTop::loadDialog: clickInMenuBar ("Load button"); break;
+
             case OnTop::popUpMenu:
             {
                 juce::PopupMenu menu;
@@ -170,7 +192,10 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         editor.reset();
         ComponentHarness::pumpMessages (250);
 
-        // Whatever stayed open goes now, with nothing left to point at.
+        // The menu bar closes what it opened; what else stayed open goes now, with nothing
+        // left to point at.
+        if (onTop == OnTop::loadDialog || onTop == OnTop::presetsMenu)
+            EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() == 0; }, 2000));
         juce::PopupMenu::dismissAllActiveMenus();
         for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))

@@ -6,16 +6,28 @@
 #include "support/ComponentHarness.h"
 
 // The whole editor as the user sees it, for people to look at (docs/editor/ holds copies):
-//     VANDREL_RENDER_DIR=$PWD/docs/editor ctest --test-dir build -R EditorRender
+//     VANDREL_RENDER_DIR=$PWD/docs/editor xvfb-run -a ctest --test-dir build -R EditorRender
 TEST (EditorRender, WholeEditorAtDefaults)
 {
     VandrelAudioProcessor processor;
     ResizableEditorWrapper wrapper (processor, processor.parameters);
 
-    for (const auto scale : { 1.0f, 1.5f })
+    auto save = [&wrapper] (const juce::String& name)
     {
-        const auto image = ComponentHarness::render (wrapper, scale);
-        const auto file = ComponentHarness::savePng (image, scale == 1.0f ? "editor.png" : "editor@1.5x.png");
-        EXPECT_TRUE (file.existsAsFile());
-    }
+        const auto file = ComponentHarness::savePng (ComponentHarness::render (wrapper), name);
+        EXPECT_TRUE (file.existsAsFile()) << name;
+    };
+
+    wrapper.setSize (1060, 525);
+    save ("editor.png");
+
+    wrapper.setSize (1590, 788);
+    save ("editor-150.png");
+
+    wrapper.setSize (1060, 525);
+    if (auto* more = dynamic_cast<juce::Button*> (wrapper.getEditor().findChild ("More settings")))
+        more->triggerClick();
+    ComponentHarness::pumpUntil ([&wrapper] { return wrapper.getEditor().isShowingAdvanced(); }, 1000);
+    ComponentHarness::pumpMessages (300); // the click's flash is over
+    save ("editor-advanced.png");
 }

@@ -2,6 +2,8 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/gauges/GaugeDrawing.h"
+#include "editor/panels/ExtraParametersEditor.h"
+#include "editor/panels/MenuBar.h"
 #include "editor/widgets/DescriptionField.h"
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/LED.h"
@@ -29,8 +31,8 @@ bool isOfKind (juce::Component& c, ChildKind kind)
         case ChildKind::led: return dynamic_cast<LED*> (&c) != nullptr;
         case ChildKind::meter: return dynamic_cast<RMeter*> (&c) != nullptr;
         case ChildKind::descriptionField: return dynamic_cast<DescriptionField*> (&c) != nullptr;
-        case ChildKind::menuBar:
-        case ChildKind::advancedPanel: return true;
+        case ChildKind::menuBar: return dynamic_cast<MenuBar*> (&c) != nullptr;
+        case ChildKind::advancedPanel: return dynamic_cast<ExtraParametersEditor*> (&c) != nullptr;
     }
     return false;
 }

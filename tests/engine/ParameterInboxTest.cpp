@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "engine/ParameterInbox.h"
@@ -21,6 +22,21 @@ TEST (ParameterInboxTest, ReportsOnlyTheSlotsPostedSinceTheLastTake)
     EXPECT_TRUE (ParameterInbox<3>::contains (changed, 2));
     EXPECT_EQ (inbox.get (2), 0.75f);
     EXPECT_EQ (inbox.takeChanged(), 0u);
+}
+
+TEST (ParameterInboxTest, NonFiniteValuesAreNeverPosted)
+{
+    ParameterInbox<2> inbox;
+    inbox.post (0, 0.5f);
+    inbox.post (0, std::numeric_limits<float>::quiet_NaN());
+    inbox.post (1, std::numeric_limits<float>::infinity());
+    inbox.post (1, -std::numeric_limits<float>::infinity());
+
+    const auto changed = inbox.takeChanged();
+    float value = 0.0f;
+    EXPECT_TRUE (inbox.changedValue (changed, 0, value));
+    EXPECT_EQ (value, 0.5f);
+    EXPECT_FALSE (inbox.changedValue (changed, 1, value));
 }
 
 TEST (ParameterInboxTest, TheLastValuePostedFromAnotherThreadIsNeverLost)

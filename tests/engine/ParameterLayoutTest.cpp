@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
@@ -136,6 +138,33 @@ TEST_F (ParameterLayoutTest, FloatsSnapToTheirInterval)
         auto* p = processor.parameters.getParameter (c.id);
         EXPECT_NEAR (p->convertFrom0to1 (p->convertTo0to1 (c.in)), c.snapped, 1.0e-4f) << c.id;
     }
+}
+
+TEST_F (ParameterLayoutTest, SwitchesHoldExactlyZeroOrOne)
+{
+    const struct { float sent; float held; } cases[] = {
+        { 0.68f, 1.0f }, { 0.36f, 0.0f }, { 0.5f, 1.0f }, { 0.4999f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 0.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+
+    int switches = 0;
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        if (! p->isBoolean())
+            continue;
+
+        ++switches;
+        for (const auto& c : cases)
+        {
+            p->setValueNotifyingHost (c.sent);
+            EXPECT_EQ (p->getValue(), c.held) << ranged->getParameterID() << " sent " << c.sent;
+            EXPECT_EQ (processor.parameters.getRawParameterValue (ranged->getParameterID())->load(), c.held)
+                << ranged->getParameterID() << " sent " << c.sent;
+            EXPECT_EQ (p->getCurrentValueAsText(), c.held == 1.0f ? "On" : "Off");
+        }
+    }
+    EXPECT_EQ (switches, 8);
 }
 
 TEST_F (ParameterLayoutTest, ChoiceListsKeepTheirExactTexts)

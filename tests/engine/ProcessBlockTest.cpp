@@ -302,6 +302,28 @@ TEST (ProcessBlockTest, MidiEventsStampedOutsideTheBlockActAtItsEdges)
     }
 }
 
+TEST (ProcessBlockTest, MidiEventsStampedOutsideABlockLongerThanPreparedActAtItsEdges)
+{
+    // Prepared for 256 samples, the host passes 1024: the block is processed in pieces.
+    const struct
+    {
+        int stamp, position;
+    } cases[] = { { 1100, 1023 }, { -5, 0 }, { 600, 600 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stamp);
+        ProcessorHarness h (48000.0, 256);
+        configure (h, { { ID::drywet, 0.0f }, { ID::midiImp, 1.0f } });
+
+        juce::AudioBuffer<float> buffer (4, 1024);
+        buffer.clear();
+        auto midi = noteOnAt (c.stamp, 60, 127);
+        h.process (buffer, midi);
+        EXPECT_TRUE (matches (buffer, 0, { { c.position, 1.0 } }, 1e-6));
+    }
+}
+
 //==============================================================================
 // Resets
 
@@ -499,6 +521,47 @@ TEST (ProcessBlockTest, ZeroSaturationIsThePlainDelayForEveryTypeAndRouting)
                     differing += out.getSample (ch, i) != reference.getSample (ch, i) ? 1 : 0;
             EXPECT_EQ (differing, 0);
         }
+}
+
+//==============================================================================
+// Modulation
+
+TEST (ProcessBlockTest, SkippingTheUnusedLfoChangesNothingThatFollows)
+{
+    // Without modulation and displays the LFO output is unused; the instance whose probe is on
+    // renders it every block. "Sidechain" follows the input through a filter with state: both
+    // must sound the same once the modulation comes in.
+    const Settings settings = wetOnly + Settings { { ID::shape, 12.0f }, { ID::speedHz, 20.0f }, { ID::timeMS, 20.0f },
+                                                   { ID::timeSmoothing, 0.0f } };
+    ProcessorHarness skipping (48000.0, 256), rendering (48000.0, 256);
+    configure (skipping, settings);
+    configure (rendering, settings);
+    rendering.processor.lfoProbeLeft.active = true;
+
+    // Bursts, so that the side-chain level moves.
+    juce::AudioBuffer<float> input (4, 48000);
+    input.clear();
+    juce::Random random (11);
+    for (int i = 0; i < 48000; ++i)
+    {
+        const auto level = (i / 4800) % 2 == 0 ? 0.9f : 0.05f;
+        for (int ch = 0; ch < 2; ++ch)
+            input.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
+    }
+
+    skipping.run (input);
+    rendering.run (input);
+
+    skipping.set (ID::timeModAmt, 2000.0f);
+    rendering.set (ID::timeModAmt, 2000.0f);
+    const auto a = skipping.run (input);
+    const auto b = rendering.run (input);
+
+    int differing = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            differing += a.getSample (ch, i) != b.getSample (ch, i) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }
 
 //==============================================================================

@@ -175,4 +175,20 @@ TEST (TapTest, EachSourceCountsOnlyInItsMode)
         EXPECT_EQ (rig.timeMS(), 500.0f);
     }
 }
+TEST (TapTest, WithMidiTapOnTheButtonAndANoteInOneBlockOpenTheWindowOnce)
+{
+    // 48 kHz, blocks of 480 samples = 10 ms. The window is closed: the button only restarts
+    // counting, and a note-on in the same block starts it again at the note.
+    TapRig rig (48000.0, 480);
+    configure (rig.h, { { ID::midiTap, 1.0f } });
+
+    rig.run (notesAt ({ { 300, 100 } }), true);
+    EXPECT_EQ (rig.timeMS(), 100.0f);
+    EXPECT_EQ (rig.timeUnit(), 0.0f);
+
+    rig.run (notesAt ({ { 300, 100 } }));
+    EXPECT_EQ (rig.timeMS(), 10.0f);
+    EXPECT_EQ (rig.timeUnit(), 2.0f);
+}
+
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "HostedVandrel.h"
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 // The project state a DAW saves from one instance and restores into another.
 
 namespace
@@ -37,9 +41,11 @@ void settle()
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 }
 
-// The plug-in's own blob inside a host's saved state: the IComponent state, less the trailer
-// that JUCE's VST3 wrapper appends (zero int64, private data, its size, "JUCEPrivateData").
-juce::MemoryBlock pluginBlob (const juce::MemoryBlock& hostState)
+const juce::String trailerMagic ("JUCEPrivateData");
+
+// The IComponent state inside a host's saved state: the plug-in's blob and the trailer that
+// JUCE's VST3 wrapper appends (zero int64, private data, its size as int64, "JUCEPrivateData").
+juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
 {
     juce::MemoryBlock component;
 
@@ -47,7 +53,48 @@ juce::MemoryBlock pluginBlob (const juce::MemoryBlock& hostState)
         if (auto* child = xml->getChildByName ("IComponent"))
             component.fromBase64Encoding (child->getAllSubText());
 
-    const juce::String trailerMagic ("JUCEPrivateData");
+    return component;
+}
+
+// The host's saved state with its IComponent state replaced.
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    juce::MemoryBlock result;
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* child = xml->getChildByName ("IComponent"))
+        {
+            child->deleteAllTextElements();
+            child->addTextElement (component.toBase64Encoding());
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        }
+
+    return result;
+}
+
+// Offset of the trailer's size field in a component state.
+size_t trailerSizeOffset (const juce::MemoryBlock& component)
+{
+    return component.getSize() - (size_t) trailerMagic.length() - sizeof (juce::uint64);
+}
+
+juce::uint64 readTrailerSize (const juce::MemoryBlock& component)
+{
+    juce::uint64 size = 0;
+    component.copyTo (&size, (int) trailerSizeOffset (component), sizeof (size));
+    return juce::ByteOrder::swapIfBigEndian (size);
+}
+
+void writeTrailerSize (juce::MemoryBlock& component, juce::uint64 size)
+{
+    size = juce::ByteOrder::swapIfBigEndian (size);
+    component.copyFrom (&size, (int) trailerSizeOffset (component), sizeof (size));
+}
+
+// The plug-in's own blob inside a host's saved state: the IComponent state less the trailer.
+juce::MemoryBlock pluginBlob (const juce::MemoryBlock& hostState)
+{
+    const auto component = componentState (hostState);
     const auto magicSize = (size_t) trailerMagic.length();
     const auto* bytes = static_cast<const char*> (component.getData());
     auto size = component.getSize();
@@ -55,10 +102,7 @@ juce::MemoryBlock pluginBlob (const juce::MemoryBlock& hostState)
     if (size >= magicSize + 2 * sizeof (juce::int64)
         && juce::String (juce::CharPointer_UTF8 (bytes + size - magicSize), magicSize) == trailerMagic)
     {
-        juce::int64 privateSize = 0;
-        std::memcpy (&privateSize, bytes + size - magicSize - sizeof (juce::int64), sizeof (juce::int64));
-        privateSize = (juce::int64) juce::ByteOrder::swapIfBigEndian ((juce::uint64) privateSize);
-        const auto trailer = magicSize + 2 * sizeof (juce::int64) + (size_t) privateSize;
+        const auto trailer = magicSize + 2 * sizeof (juce::int64) + (size_t) readTrailerSize (component);
         size = size >= trailer ? size - trailer : 0;
     }
 
@@ -145,5 +189,123 @@ TEST_F (HostStateTest, LoadedStateSavesAgainByteForByte)
                                        << "\nsaved by the second instance:\n"
                                        << juce::String::fromUTF8 (static_cast<const char*> (targetBlob.getData()) + 8,
                                                                   juce::jmax (0, (int) targetBlob.getSize() - 9));
+}
+TEST_F (HostStateTest, ADamagedTrailerIsIgnoredAndTheGoodStateStillLoads)
+{
+    const auto good = saveFrom (source);
+    const auto component = componentState (good);
+    ASSERT_GT (component.getSize(), pluginBlob (good).getSize());
+
+    const auto realSize = readTrailerSize (component);
+    const auto blobSize = (juce::uint64) component.getSize();
+
+    struct Damage
+    {
+        juce::String name;
+        juce::MemoryBlock component;
+    };
+    std::vector<Damage> damages;
+
+    const std::pair<const char*, juce::uint64> sizes[] = {
+        { "0", 0 },
+        { "size - 1", realSize - 1 },
+        { "size + 1", realSize + 1 },
+        { "whole state", blobSize },
+        { "whole state + 1", blobSize + 1 },
+        { "2^31 - 1", 0x7fffffff },
+        { "2^63", juce::uint64 (1) << 63 },
+        { "all ones", ~juce::uint64 (0) },
+    };
+
+    for (const auto& [name, size] : sizes)
+    {
+        auto damaged = component;
+        writeTrailerSize (damaged, size);
+        damages.push_back ({ juce::String ("trailer size ") + name, damaged });
+    }
+
+    // Random bytes from the trailer's leading zero up to its magic; every other state keeps the
+    // real size, so that the private data itself is read.
+    juce::Random random (17);
+    const auto trailerStart = trailerSizeOffset (component) - (size_t) realSize - sizeof (juce::uint64);
+
+    for (int i = 0; i < 64; ++i)
+    {
+        auto damaged = component;
+        for (auto at = trailerStart; at < trailerSizeOffset (component) + sizeof (juce::uint64); ++at)
+            damaged[at] = (char) random.nextInt (256);
+        if (i % 2 == 1)
+            writeTrailerSize (damaged, realSize);
+        damages.push_back ({ "random trailer " + juce::String (i), damaged });
+    }
+
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE (damage.name);
+        const auto state = withComponentState (good, damage.component);
+        ASSERT_FALSE (state.isEmpty());
+        target.plugin().setStateInformation (state.getData(), (int) state.getSize());
+
+        for (auto* p : target.ownParameters())
+        {
+            const auto value = p->getValue();
+            ASSERT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << p->getName (64) << " = " << value;
+        }
+
+        const auto out = target.render (makeNoise (2, 512, 0.5f, 3));
+        juce::String problem;
+        ASSERT_TRUE (allFiniteWithin (out, 2.0f, problem)) << problem;
+    }
+
+    for (auto* p : target.ownParameters())
+        p->setValueNotifyingHost (p->getDefaultValue());
+    loadInto (target, good);
+
+    for (const auto& p : hostParameterTable())
+    {
+        EXPECT_NEAR (target.parameter (p.id).getValue(), source.parameter (p.id).getValue(), 1.0e-5f) << p.id;
+        EXPECT_EQ (target.text (p.id), source.text (p.id)) << p.id;
+    }
+}
+TEST_F (HostStateTest, SwitchesHoldExactlyOnOrOffThroughSaveSwitchAndRestore)
+{
+    juce::StringArray switches;
+    for (const auto& p : hostParameterTable())
+        if (p.kind == HostParameterKind::boolean)
+            switches.add (p.id);
+    ASSERT_EQ (switches.size(), 8);
+
+    // Unquantised values a host may send: saved, then switched to before the restore; the second
+    // value lies on the same side of 0.5 as the first or on the other.
+    const std::pair<float, float> values[] = { { 0.68f, 0.93f }, { 0.36f, 0.1f }, { 0.5f, 0.75f }, { 0.68f, 0.2f },
+                                               { 0.36f, 0.9f },  { 0.49f, 0.01f }, { 0.51f, 0.99f }, { 0.25f, 0.6f } };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        const auto pairFor = [&] (int i) { return values[(size_t) (i + round * 3) % std::size (values)]; };
+
+        for (int i = 0; i < switches.size(); ++i)
+            source.setNormalised (switches[i], pairFor (i).first);
+        source.renderSilence (512);
+        const auto state = saveFrom (source);
+
+        for (int i = 0; i < switches.size(); ++i)
+            source.setNormalised (switches[i], pairFor (i).second);
+        source.renderSilence (512);
+        loadInto (source, state);
+
+        for (int i = 0; i < switches.size(); ++i)
+        {
+            const auto expected = pairFor (i).first >= 0.5f ? 1.0f : 0.0f;
+            auto& p = source.parameter (switches[i]);
+            EXPECT_EQ (p.getValue(), expected) << switches[i];
+            EXPECT_EQ (p.getValue(), expected) << switches[i] << ", read again";
+            EXPECT_EQ (source.text (switches[i]), expected == 1.0f ? "On" : "Off") << switches[i];
+        }
+
+        // Reading changed nothing: the plug-in saves the same switches again.
+        EXPECT_TRUE (pluginBlob (saveFrom (source)) == pluginBlob (state));
+    }
 }
 } // namespace

@@ -107,6 +107,19 @@ TEST_F (ProcessBlockAllocationTest, MidiNotesTapsImpulsesAndResets)
     h.processor.requestReset (1);
     EXPECT_EQ (allocationsOver (2), 0);
 }
+TEST_F (ProcessBlockAllocationTest, ATapInsideABlockLeavesTheProgramMarkToTheTimer)
+{
+    // The test drives blocks on the message thread, as some hosts do: the tap's parameter changes
+    // must still leave the "*" to the timer, rather than lock and build the name inside the block.
+    h.processor.tapRequested = true;
+    allocationsOver (1);
+    h.processor.presetsHandler.setProgramName ("Warm");
+
+    h.processor.tapRequested = true;
+    EXPECT_EQ (allocationsOver (1), 0);
+    EXPECT_EQ (h.processor.presetsHandler.programName.get(), "Warm");
+}
+
 } // namespace
 
 namespace

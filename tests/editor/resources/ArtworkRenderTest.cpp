@@ -74,7 +74,7 @@ void saveRender (juce::Component& component, const juce::String& name)
     for (const auto scale : { 1.0f, 2.0f })
     {
         const auto image = ComponentHarness::render (component, scale);
-        const auto file = ComponentHarness::savePng (image, scale == 1.0f ? name + ".png" : name + "@2x.png");
+        const auto file = ComponentHarness::savePng (image, scale == 1.0f ? name + ".png" : name + "-2x.png");
         EXPECT_TRUE (file.existsAsFile()) << name;
         EXPECT_GT (file.getSize(), 1000) << name;
     }
@@ -86,13 +86,13 @@ TEST (ArtworkRender, DrawingsAsTheirComponentsPaintThem)
     for (const auto* drawing : allDrawings)
     {
         Canvas canvas (*drawing);
-        saveRender (canvas, juce::File::createFileWithoutCheckingPath ("/" + juce::String (drawing->fileName))
-                                .getFileNameWithoutExtension());
+        saveRender (canvas, "drawing-" + juce::File::createFileWithoutCheckingPath ("/" + juce::String (drawing->fileName))
+                                             .getFileNameWithoutExtension());
     }
 }
 
 TEST (ArtworkRender, BackgroundWithTheControlsOutlined)
 {
     LayoutOverlay overlay;
-    saveRender (overlay, "EditorBackgroundLayout");
+    saveRender (overlay, "drawing-EditorBackground-layout");
 }

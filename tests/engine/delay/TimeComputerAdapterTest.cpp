@@ -284,6 +284,50 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
     }
 }
 
+TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
+{
+    const juce::String ids[] = { ParamIDs::timeUnit,      ParamIDs::timeMTName,       ParamIDs::timeSmpName,
+                                 ParamIDs::timeMS,        ParamIDs::timeHZ,           ParamIDs::timeNN,
+                                 ParamIDs::timeTune,      ParamIDs::timeBPM,          ParamIDs::timeSmoothing,
+                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt,    ParamIDs::timeDelta,
+                                 ParamIDs::timeSmtRatio };
+
+    for (const auto& id : ids)
+        for (const auto value : { std::nanf (""), INFINITY, -INFINITY })
+        {
+            SCOPED_TRACE (id + " = " + juce::String (value));
+            renew();
+            prepare ({ { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 11.0f } });
+
+            apply ({ { id, value } });
+            render (120.0, {}, 0.5);
+            EXPECT_EQ (adapter->getActiveUnit(), 3);
+            EXPECT_NEAR (left (0), 0.375, 1e-12);
+            EXPECT_NEAR (right(), 0.375, 1e-12);
+        }
+}
+
+TEST_F (TimeComputerAdapterTest, AChangeAfterTheBlocksSnapshotWaitsForTheNextBlock)
+{
+    prepare ({ { ParamIDs::timeMS, 500.0f } });
+
+    // The processor takes the block's settings, sees no modulation and skips the LFO, so the
+    // buffer still holds the raw phase; then a "Mod amount" change lands.
+    adapter->applyParameterChanges();
+    ASSERT_FALSE (adapter->usesModulation());
+    apply ({ { ParamIDs::timeModAmt, 12000.0f } });
+
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), 0.9, blockSize);
+    adapter->renderApplied (120.0, {}, timeBuffer, blockSize);
+    EXPECT_NEAR (left(), 0.5, 1e-12);
+    EXPECT_NEAR (right(), 0.5, 1e-12);
+
+    // The next block takes it.
+    render (120.0, {}, 0.5);
+    EXPECT_GT (left(), 0.5);
+}
+
 TEST_F (TimeComputerAdapterTest, EmptyBlocksAndReleasedBuffersAreHarmless)
 {
     prepare ({});

@@ -31,6 +31,29 @@ namespace
                     return false;
         return true;
     }
+
+    // Both effects process the same 0.8 sine at 1 kHz, as loud as they are driven in use; their
+    // outputs must match bit for bit.
+    ::testing::AssertionResult sameOutputOnASine (Multieffect& a, Multieffect& b)
+    {
+        constexpr int numSamples = 512;
+        juce::AudioBuffer<float> fromA (2, numSamples), fromB (2, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < 2; ++c)
+                fromA.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / 48000.0));
+        fromB.makeCopyOf (fromA);
+
+        a.processBlock (fromA, numSamples);
+        b.processBlock (fromB, numSamples);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < numSamples; ++i)
+                if (fromA.getSample (c, i) != fromB.getSample (c, i))
+                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": "
+                                                         << fromA.getSample (c, i) << " instead of "
+                                                         << fromB.getSample (c, i);
+        return ::testing::AssertionSuccess();
+    }
 }
 
 class MultieffectTest : public ::testing::Test
@@ -81,6 +104,72 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreAppliedByIt)
     prepare (48000.0);
     EXPECT_EQ (fx.getCurrentIndex(), 6);
     EXPECT_TRUE (fx.getFilterPair().isHighPassActive());
+}
+
+TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
+{
+    for (int type = 0; type < Multieffect::numTypes; ++type)
+    {
+        SCOPED_TRACE (fxTypeNames[type]);
+
+        // A host sets the values before it first activates the plug-in.
+        Multieffect early;
+        early.setRandomSeed (1234);
+        early.parameterChanged (ParamIDs::FxType, (float) type);
+        early.parameterChanged (ParamIDs::Saturation, 0.5f);
+        early.prepare (48000.0, 512);
+        early.reset();
+
+        // The same values settled by a second prepare.
+        Multieffect settled;
+        settled.setRandomSeed (1234);
+        settled.prepare (48000.0, 512);
+        settled.parameterChanged (ParamIDs::FxType, (float) type);
+        settled.parameterChanged (ParamIDs::Saturation, 0.5f);
+        settled.applyParameterChanges();
+        settled.prepare (48000.0, 512);
+        settled.reset();
+
+        EXPECT_TRUE (sameOutputOnASine (early, settled));
+    }
+}
+
+TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
+{
+    for (int type = 0; type < Multieffect::numTypes; ++type)
+        for (const bool amountFirst : { true, false })
+        {
+            SCOPED_TRACE (fxTypeNames[type] + (amountFirst ? ", amount first" : ", type first"));
+            juce::Random random (3);
+
+            // Another type at full amount; then the type and a low amount change in one block.
+            Multieffect switched;
+            switched.setRandomSeed (1234);
+            switched.prepare (48000.0, 512);
+            switched.reset();
+            switched.parameterChanged (ParamIDs::FxType, (float) ((type + 1) % Multieffect::numTypes));
+            switched.parameterChanged (ParamIDs::Saturation, 1.0f);
+            juce::AudioBuffer<float> warmUp (2, 512);
+            fillNoise (warmUp, random);
+            switched.processBlock (warmUp, 512);
+
+            if (amountFirst)
+                switched.parameterChanged (ParamIDs::Saturation, 0.1f);
+            switched.parameterChanged (ParamIDs::FxType, (float) type);
+            if (! amountFirst)
+                switched.parameterChanged (ParamIDs::Saturation, 0.1f);
+
+            // The type chosen at amount 0, then switched on at the low amount.
+            Multieffect fresh;
+            fresh.setRandomSeed (1234);
+            fresh.prepare (48000.0, 512);
+            fresh.reset();
+            fresh.parameterChanged (ParamIDs::FxType, (float) type);
+            fresh.applyParameterChanges();
+            fresh.parameterChanged (ParamIDs::Saturation, 0.1f);
+
+            EXPECT_TRUE (sameOutputOnASine (switched, fresh));
+        }
 }
 
 TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)

@@ -418,3 +418,52 @@ TEST_F (LFOTest, EmptyAndOversizedBlocksAreHarmless)
     lfo.process (buffer, noSideChain, 64); // no side chain reads as silence
     EXPECT_EQ (out (0, 63), 0.5);
 }
+
+TEST (LFOSkipTest, ASkippedBlockLeavesLaterBlocksAsIfItHadBeenRendered)
+{
+    const auto sideChainNoise = [] (juce::AudioBuffer<float>& sideChain, juce::int64 seed)
+    {
+        juce::Random random (seed);
+        for (int i = 0; i < sideChain.getNumSamples(); ++i)
+            sideChain.setSample (0, i, random.nextFloat() * 2.0f - 1.0f);
+    };
+
+    for (int shape = 0; shape < LFO::numWaveforms; ++shape)
+    {
+        SCOPED_TRACE (lfoWaveformNames[shape]);
+        LFO rendered, skipped;
+        juce::AudioBuffer<double> renderedOut (2, 512), skippedOut (2, 512);
+        juce::AudioBuffer<float> sideChain (1, 512);
+
+        for (auto* lfo : { &rendered, &skipped })
+        {
+            lfo->setRandomSeed (seed);
+            lfo->parameterChanged (ParamIDs::shape, (float) shape);
+            lfo->prepare (44100.0);
+        }
+
+        // Four cycles per block, so that the random shapes draw in each.
+        for (int block = 0; block < 4; ++block)
+        {
+            const auto phases = cycles (512, 128, block * 512 + 17);
+            for (auto* out : { &renderedOut, &skippedOut })
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        out->setSample (ch, i, phases[(size_t) ((i + ch * 32) % 512)]);
+            sideChainNoise (sideChain, block);
+
+            rendered.setFrequency (344.53125);
+            skipped.setFrequency (344.53125);
+            rendered.process (renderedOut, sideChain, 512);
+            if (block < 2)
+                skipped.skip (skippedOut, sideChain, 512);
+            else
+                skipped.process (skippedOut, sideChain, 512);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (skippedOut.getSample (ch, i), renderedOut.getSample (ch, i))
+                    << "channel " << ch << " sample " << i;
+    }
+}

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/state/PresetsHandler.h"
+#include "engine/state/StateBlob.h"
 #include "tests/engine/state/StateTestSupport.h"
 
 using namespace StateTestSupport;
@@ -64,6 +69,14 @@ std::pair<juce::StringArray, std::vector<MenuEntry>> contentsOf (const juce::Pop
         }
     }
     return { folders, items };
+}
+
+// The program name in the processor's saved state.
+juce::String savedProgramName (VandrelAudioProcessor& processor)
+{
+    const auto blob = stateOf (processor);
+    const auto document = StateBlob::read (blob.getData(), (int) blob.getSize());
+    return document != nullptr ? StateBlob::programNameOf (*document) : juce::String ("(refused)");
 }
 
 class PresetsHandlerTest : public ::testing::Test
@@ -216,6 +229,42 @@ TEST_F (PresetsHandlerTest, FilesThatAreNotPresetsLoadNothing)
     }
 }
 
+TEST_F (PresetsHandlerTest, OnlyRegularFilesArePresets)
+{
+    const auto regular = makeFile ("A/x.xml", presetNamed ("Warm"));
+    const auto pipe = root.getChildFile ("A/pipe.xml");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto device = root.getChildFile ("A/zero.xml");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, false));
+
+    presets.scanPresets (nullptr, root);
+    EXPECT_EQ (presets.presetFiles, juce::Array<juce::File> ({ regular }));
+
+    // Opening a pipe for reading waits for a writer: the load must not even try.
+    auto loading = std::async (std::launch::async, [&] { return presets.loadPresetFile (pipe); });
+    const auto returned = loading.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
+    if (! returned)
+    {
+        // Frees the waiting reader: a writer completes its open, and closing gives it an empty read.
+        for (int attempt = 0; attempt < 500; ++attempt)
+        {
+            const auto writer = open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+            {
+                close (writer);
+                break;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+    }
+    EXPECT_TRUE (returned);
+    EXPECT_FALSE (loading.get());
+
+    EXPECT_FALSE (presets.loadPresetFile (device));
+    EXPECT_EQ (presets.programName.get(), "Default program");
+    EXPECT_EQ (processor.getPendingReset(), 0);
+}
+
 TEST_F (PresetsHandlerTest, AFileOfExactlyTheLimitLoads)
 {
     auto padded = presetNamed ("Padded");
@@ -244,6 +293,34 @@ TEST_F (PresetsHandlerTest, AParameterChangeMarksTheNameOnce)
     presets.deliverPendingChanges();
     EXPECT_EQ (presets.programName.get(), "*");
     presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, AMessageThreadEditMarksTheNameAtOnce)
+{
+    RecordingListener recorder;
+    presets.listener = &recorder;
+    presets.setProgramName ("Warm");
+
+    // No timer tick in between: a host may save right away, or run no message loop at all.
+    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f);
+    EXPECT_EQ (presets.programName.get(), "Warm*");
+    EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
+    EXPECT_EQ (savedProgramName (processor), "Warm*");
+    presets.listener = nullptr;
+}
+
+TEST_F (PresetsHandlerTest, SavingAppliesAMarkPendingFromAnotherThread)
+{
+    presets.setProgramName ("Warm");
+    std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
+    audio.join();
+    EXPECT_EQ (presets.programName.get(), "Warm");
+
+    juce::String saved;
+    std::thread host ([&] { saved = savedProgramName (processor); });
+    host.join();
+    EXPECT_EQ (saved, "Warm*");
+    EXPECT_EQ (presets.programName.get(), "Warm*");
 }
 
 TEST_F (PresetsHandlerTest, ANewNameDropsAPendingMark)

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "editor/panels/NativeMenuBarDialogs.h"
+#include "engine/PluginConstants.h"
+#include "support/ProcessStubs.h"
+#include "support/ScratchDocuments.h"
+#include "support/TemporaryFolder.h"
+#include "tests/editor/panels/MenuBarTestSupport.h"
+
+using namespace MenuBarTestSupport;
+using namespace ProcessStubs;
+
+namespace
+{
+// The bar with the desktop's own dialogs, in a window on the (virtual) screen, with stand-ins for
+// zenity and xdg-open first on PATH.
+class NativeMenuBarDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! documents.available() || ! ComponentHarness::hasDisplay())
+            GTEST_SKIP() << "needs the test command's scratch HOME and X server";
+
+        hostFolder.createDirectory();
+        userPresetsFolder.createDirectory();
+        path = std::make_unique<ScopedPathPrefix> (stubs);
+        cwd = std::make_unique<ScopedWorkingDirectory> (hostFolder);
+        windowId = std::make_unique<ScopedEnvironment> ("WINDOWID", "host-window");
+
+        bar = std::make_unique<MenuBar> (processor, processor.parameters);
+        window = std::make_unique<juce::DocumentWindow> ("Host", juce::Colours::black, 0);
+        window->setContentNonOwned (bar.get(), true);
+        window->setVisible (true);
+        window->toFront (true);
+        // JUCE hands zenity the active window's id.
+        ComponentHarness::pumpUntil ([] { return juce::TopLevelWindow::getActiveTopLevelWindow() != nullptr; }, 2000);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ (ComponentHarness::xErrorCount(), 0);
+        closeEditor();
+        windowId.reset();
+        cwd.reset();
+        path.reset();
+    }
+
+    // zenity that records how it was started, then prints the answer (or waits forever).
+    void stubZenity (const juce::String& answer)
+    {
+        const auto tail = answer.isEmpty() ? juce::String ("while :; do sleep 0.1; done")
+                                           : "echo " + answer.quoted ('\'');
+        writeScript (stubs, "zenity", recordingLines (record) + tail);
+    }
+
+    void closeEditor()
+    {
+        window.reset();
+        bar.reset();
+    }
+
+    juce::Button& button (const juce::String& name) { return buttonNamed (*bar, name); }
+    juce::String programName() { return processor.presetsHandler.programName.get(); }
+
+    juce::File presetFile (const juce::String& name, const juce::String& programName)
+    {
+        juce::MemoryBlock blob;
+        processor.presetsHandler.setProgramName (programName);
+        processor.getStateInformation (blob);
+        processor.presetsHandler.setProgramName ("Default program");
+        auto file = userPresetsFolder.getChildFile (name);
+        file.replaceWithData (blob.getData(), blob.getSize());
+        return file;
+    }
+
+    static juce::AlertWindow* alertWindow()
+    {
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    ScratchDocuments documents;
+    VandrelAudioProcessor processor;
+    TemporaryFolder scratch { "dialogs" };
+    const juce::File stubs = scratch.folder.getChildFile ("bin");
+    const juce::File record = scratch.folder.getChildFile ("record.txt");
+    const juce::File hostFolder = scratch.folder.getChildFile ("host");
+    std::unique_ptr<ScopedPathPrefix> path;
+    std::unique_ptr<ScopedWorkingDirectory> cwd;
+    std::unique_ptr<ScopedEnvironment> windowId;
+    std::unique_ptr<MenuBar> bar;
+    std::unique_ptr<juce::DocumentWindow> window;
+};
+} // namespace
+
+TEST (NativeMenuBarDialogs, ChooserFlags)
+{
+    EXPECT_EQ (NativeMenuBarDialogs::chooserFlags (MenuBarDialogs::FileMode::load), 5);
+    EXPECT_EQ (NativeMenuBarDialogs::chooserFlags (MenuBarDialogs::FileMode::save), 134);
+}
+
+TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsItsDirectoryAndWindowId)
+{
+    const auto preset = presetFile ("Warm.xml", "Warm");
+    stubZenity (preset.getFullPathName());
+
+    click (button ("Load button"));
+    // Right after the launch, while zenity runs.
+    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("WINDOWID", {}), "host-window");
+
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return programName() == "Warm"; }, 5000));
+    const auto lines = waitForRecord (record, 2000);
+    EXPECT_EQ (valueOf (lines, "cwd"), userPresetsFolder.getFullPathName());
+    EXPECT_NE (valueOf (lines, "windowid"), "host-window"); // JUCE did set it, for zenity
+    EXPECT_TRUE (lines.contains ("arg=--title=Select preset to load...")) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines.contains ("arg=--file-filter=*.xml"));
+    EXPECT_FALSE (lines.contains ("arg=--save"));
+
+    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("WINDOWID", {}), "host-window");
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren().empty(); }, 1000));
+    EXPECT_FALSE (bar->isDialogOpen());
+}
+
+TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReapsZenity)
+{
+    stubZenity ({});
+    click (button ("Save button"));
+    const auto lines = waitForRecord (record, 5000);
+    ASSERT_FALSE (lines.isEmpty());
+    EXPECT_TRUE (lines.contains ("arg=--save"));
+    EXPECT_TRUE (lines.contains ("arg=--title=Select save position..."));
+    const auto zenity = valueOf (lines, "pid").getIntValue();
+    ASSERT_TRUE (processExists (zenity));
+
+    closeEditor();
+
+    EXPECT_FALSE (processExists (zenity)); // neither running nor a zombie
+    EXPECT_TRUE (zombieChildren().empty());
+    EXPECT_EQ (userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*").size(), 0);
+    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+}
+
+TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
+{
+    const auto existing = userPresetsFolder.getChildFile ("Mix.xml");
+    const auto typed = userPresetsFolder.getChildFile ("Mix").getFullPathName();
+
+    for (const auto* answerText : { "Cancel", "Replace" })
+    {
+        SCOPED_TRACE (answerText);
+        existing.replaceWithText ("old content");
+        record.deleteFile();
+        stubZenity (typed);
+        click (button ("Save button"));
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() != nullptr; }, 5000));
+
+        auto* answer = childNamed<juce::Button> (*alertWindow(), answerText);
+        ASSERT_NE (answer, nullptr);
+        click (*answer);
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 2000));
+        EXPECT_EQ (alertWindow(), nullptr);
+    }
+    EXPECT_NE (existing.loadFileAsString(), "old content");
+    EXPECT_EQ (programName(), "Mix");
+
+    // Closing the editor with the question open removes it and writes nothing.
+    existing.replaceWithText ("old content");
+    stubZenity (typed);
+    click (button ("Save button"));
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() != nullptr; }, 5000));
+    closeEditor();
+    ComponentHarness::pumpMessages (100);
+    EXPECT_EQ (alertWindow(), nullptr);
+    EXPECT_EQ (existing.loadFileAsString(), "old content");
+}
+
+TEST_F (NativeMenuBarDialogsTest, ThePresetsMenuIsAPopupThatClosesWithTheEditor)
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    click (button ("Presets button"));
+    ASSERT_EQ (modal.getNumModalComponents(), 1);
+    const juce::Component::SafePointer<juce::Component> menu (juce::Component::getCurrentlyModalComponent());
+    EXPECT_TRUE (menu->isShowing());
+    EXPECT_NE (dynamic_cast<MyLookAndFeelMenu*> (&menu->getLookAndFeel()), nullptr);
+    EXPECT_TRUE (bar->isDialogOpen());
+
+    closeEditor();
+    EXPECT_FALSE (menu->isVisible());
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([&] { return menu == nullptr; }, 2000));
+    EXPECT_EQ (modal.getNumModalComponents(), 0);
+}
+
+TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
+{
+    writeScript (stubs, "xdg-open", recordingLines (record));
+    click (button ("Help button"));
+    juce::Thread::sleep (200);
+    EXPECT_FALSE (record.exists());
+
+    ASSERT_TRUE (manualFile.create());
+    click (button ("Help button"));
+    const auto lines = waitForRecord (record, 5000);
+    EXPECT_EQ (valueOf (lines, "arg"), manualFile.getFullPathName());
+    EXPECT_EQ (valueOf (lines, "cwd"), hostFolder.getFullPathName());
+    for (const auto* fd : { "fd0", "fd1", "fd2" })
+        EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;
+    EXPECT_TRUE (children().empty());
+}

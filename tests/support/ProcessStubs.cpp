@@ -1,0 +1,145 @@
+#include "support/ProcessStubs.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace ProcessStubs
+{
+namespace
+{
+// "pid (name) state ppid ...": the state and parent, or false.
+bool readStat (const juce::String& pid, char& state, int& parent)
+{
+    // /proc files report a size of 0: JUCE's file reading would see them empty.
+    std::ifstream file (("/proc/" + pid + "/stat").toStdString());
+    const juce::String text (std::string (std::istreambuf_iterator<char> (file), {}));
+    const auto close = text.lastIndexOfChar (')');
+    if (close < 0)
+        return false;
+    const auto fields = juce::StringArray::fromTokens (text.substring (close + 1).trim(), " ", {});
+    if (fields.size() < 2)
+        return false;
+    state = (char) fields[0][0];
+    parent = fields[1].getIntValue();
+    return true;
+}
+
+std::vector<int> childrenWhere (bool onlyZombies)
+{
+    std::vector<int> found;
+    for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
+    {
+        char state = 0;
+        int parent = 0;
+        if (entry.getFileName().containsOnly ("0123456789") && readStat (entry.getFileName(), state, parent)
+            && parent == (int) getpid() && (! onlyZombies || state == 'Z'))
+            found.push_back (entry.getFileName().getIntValue());
+    }
+    return found;
+}
+} // namespace
+
+juce::File writeScript (const juce::File& folder, const juce::String& name, const juce::String& body)
+{
+    folder.createDirectory();
+    auto script = folder.getChildFile (name);
+    script.replaceWithText ("#!/bin/sh\n" + body + "\n", false, false, "\n");
+    script.setExecutePermission (true);
+    return script;
+}
+
+juce::String recordingLines (const juce::File& record)
+{
+    const auto path = record.getFullPathName().quoted ('\'');
+    return "fd0=$(readlink /proc/$$/fd/0); fd1=$(readlink /proc/$$/fd/1); fd2=$(readlink /proc/$$/fd/2)\n"
+           "{\n"
+           "  for a in \"$@\"; do echo \"arg=$a\"; done\n"
+           "  echo \"cwd=$(pwd)\"\n"
+           "  echo \"windowid=${WINDOWID-unset}\"\n"
+           "  echo \"pid=$$\"\n"
+           "  echo \"ppid=$PPID\"\n"
+           "  echo \"fd0=$fd0\"; echo \"fd1=$fd1\"; echo \"fd2=$fd2\"\n"
+           "  echo done\n"
+           "} > "
+           + path + ".part\n"
+           + "mv " + path + ".part " + path + "\n";
+}
+
+juce::StringArray waitForRecord (const juce::File& record, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString());
+        if (lines.contains ("done"))
+            return lines;
+        juce::Thread::sleep (5);
+    }
+    return {};
+}
+
+juce::String valueOf (const juce::StringArray& record, const juce::String& key)
+{
+    for (const auto& line : record)
+        if (line.startsWith (key + "="))
+            return line.fromFirstOccurrenceOf ("=", false, false);
+    return {};
+}
+
+ScopedPathPrefix::ScopedPathPrefix (const juce::File& folder)
+    : oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
+{
+    setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+}
+
+ScopedPathPrefix::~ScopedPathPrefix()
+{
+    setenv ("PATH", oldPath.toRawUTF8(), 1);
+}
+
+ScopedEnvironment::ScopedEnvironment (const char* variable, const juce::String& value)
+    : name (variable), wasSet (std::getenv (variable) != nullptr), oldValue (wasSet ? std::getenv (variable) : "")
+{
+    if (value.isEmpty())
+        unsetenv (name);
+    else
+        setenv (name, value.toRawUTF8(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (wasSet)
+        setenv (name, oldValue.toRawUTF8(), 1);
+    else
+        unsetenv (name);
+}
+
+ScopedWorkingDirectory::ScopedWorkingDirectory (const juce::File& folder)
+    : old (juce::File::getCurrentWorkingDirectory())
+{
+    folder.setAsCurrentWorkingDirectory();
+}
+
+ScopedWorkingDirectory::~ScopedWorkingDirectory()
+{
+    old.setAsCurrentWorkingDirectory();
+}
+
+std::vector<int> children()
+{
+    return childrenWhere (false);
+}
+
+std::vector<int> zombieChildren()
+{
+    return childrenWhere (true);
+}
+
+bool processExists (int pid)
+{
+    return juce::File ("/proc/" + juce::String (pid)).isDirectory();
+}
+} // namespace ProcessStubs

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+// Stand-ins for the desktop programs the plug-in starts (zenity, xdg-open), and checks on the
+// processes they leave behind.
+namespace ProcessStubs
+{
+    // Writes an executable "#!/bin/sh" script with that name and body into the folder.
+    juce::File writeScript (const juce::File& folder, const juce::String& name, const juce::String& body);
+
+    // Shell lines that write, into the file, the script's arguments ("arg=" each), working
+    // directory ("cwd="), WINDOWID ("windowid=", "unset" when not set), own and parent process
+    // ids ("pid=", "ppid="), what its standard descriptors are ("fd0=".."fd2=", the /proc link
+    // targets), then "done".
+    juce::String recordingLines (const juce::File& record);
+
+    // The record's lines once "done" is there, or empty after the timeout.
+    juce::StringArray waitForRecord (const juce::File& record, int timeoutMs);
+
+    // The value of the first "key=" line.
+    juce::String valueOf (const juce::StringArray& record, const juce::String& key);
+
+    // Puts a folder first on PATH while it lives.
+    class ScopedPathPrefix
+    {
+    public:
+        explicit ScopedPathPrefix (const juce::File& folder);
+        ~ScopedPathPrefix();
+
+    private:
+        juce::String oldPath;
+    };
+
+    // Sets (or, with an empty value, unsets) an environment variable while it lives.
+    class ScopedEnvironment
+    {
+    public:
+        ScopedEnvironment (const char* name, const juce::String& value);
+        ~ScopedEnvironment();
+
+    private:
+        const char* name;
+        bool wasSet;
+        juce::String oldValue;
+    };
+
+    // Makes a folder the working directory while it lives.
+    class ScopedWorkingDirectory
+    {
+    public:
+        explicit ScopedWorkingDirectory (const juce::File& folder);
+        ~ScopedWorkingDirectory();
+
+    private:
+        juce::File old;
+    };
+
+    // Children of this process, and those of them that ended without being reaped.
+    std::vector<int> children();
+    std::vector<int> zombieChildren();
+
+    // True while a process with that id exists (zombies included).
+    bool processExists (int pid);
+} // namespace ProcessStubs
