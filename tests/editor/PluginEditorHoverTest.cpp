@@ -129,6 +129,8 @@ TEST_F (EditorHover, HelpTextOfWhatIsUnderThePointerShowsInTheField)
     EXPECT_TRUE (fieldShows ("Reset plugin window size to 100%"));
     pointAt (child ("DW Lock"), { 9, 9 });
     EXPECT_TRUE (fieldShows ("Dry/Wet Lock (useful when browsing presets)"));
+    pointAt (child ("Menu bar"), { 30, 15 });
+    EXPECT_TRUE (fieldShows ("Undo last action"));
 
     // Hover help never tells the host that anything changed.
     pointAtNothing();
