@@ -25,9 +25,10 @@ TEST (EditorRender, WholeEditorAtDefaults)
     save ("editor-150.png");
 
     wrapper.setSize (1060, 525);
-    if (auto* more = dynamic_cast<juce::Button*> (wrapper.getEditor().findChild ("More settings")))
-        more->triggerClick();
+    auto* more = dynamic_cast<juce::Button*> (wrapper.getEditor().findChild ("More settings"));
+    ASSERT_NE (more, nullptr);
+    more->triggerClick();
     ComponentHarness::pumpUntil ([&wrapper] { return wrapper.getEditor().isShowingAdvanced(); }, 1000);
-    ComponentHarness::pumpMessages (300); // the click's flash is over
+    more->setState (juce::Button::buttonNormal); // released, as after a real click
     save ("editor-advanced.png");
 }
