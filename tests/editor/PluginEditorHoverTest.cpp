@@ -4,6 +4,7 @@
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/MySlider.h"
 #include "support/ComponentHarness.h"
+#include "support/HostNotices.h"
 #include "support/JucePrinters.h"
 #include "support/ProcessorHarness.h"
 
@@ -12,19 +13,6 @@
 namespace
 {
 constexpr int helpWaitMs = 1000; // several of the editor's 200 ms ticks
-
-// Counts the host notices of a changed plug-in state.
-struct HostNotices : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++stateChanges;
-    }
-
-    int stateChanges = 0;
-};
 
 struct EditorHover : testing::Test
 {
