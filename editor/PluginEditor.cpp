@@ -27,6 +27,9 @@ constexpr int provisionalBoxHeight = 20;
 constexpr int velocityThreshold = 1;
 constexpr double velocityOffset = 0.03;
 
+// The gain-reduction meter shows the top of its range only.
+constexpr float gainReductionFloorDb = -24.0f;
+
 // The single-precision pi the knob arcs are computed with.
 constexpr float pi = 3.14159274f;
 
@@ -229,7 +232,7 @@ void PluginEditor::connectProbes()
             display->setSource (link.probeOf (processor));
 
     gainReductionMeter->setInverted (true);
-    gainReductionMeter->setMinDb (-24.0f);
+    gainReductionMeter->setMinDb (gainReductionFloorDb);
 }
 
 void PluginEditor::setUpGauges()
