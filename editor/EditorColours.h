@@ -26,6 +26,16 @@ namespace EditorColours
     // The window's corner resizer and its scale button.
     inline const juce::Colour resizer { 0xff555555 };
 
+    // The description field's text: as first built, while it shows a help text, while it shows
+    // the program description.
+    inline const juce::Colour descriptionInitial { 0x80ffffff };
+    inline const juce::Colour descriptionHelp { 0x60ffffff };
+    inline const juce::Colour descriptionText { 0x90ffffff };
+
+    // The "More settings" button's sign and the credit line.
+    inline const juce::Colour moreSettingsSign { 0xff808080 };
+    inline const juce::Colour creditLine { 0xffababab };
+
     // The program name in the menu bar.
     inline const juce::Colour programName { 0xff808080 };
 

@@ -1,4 +1,5 @@
 #include "engine/VandrelAudioProcessor.h"
+#include "editor/ResizableEditorWrapper.h"
 #include "engine/MidiEvents.h"
 #include "engine/ParameterLayout.h"
 #include "engine/state/Programs.h"
@@ -475,7 +476,7 @@ double VandrelAudioProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* VandrelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ResizableEditorWrapper (*this, parameters);
 }
 
 const juce::String VandrelAudioProcessor::getProgramName (int)

@@ -20,14 +20,29 @@ juce::Colour LED::colourFor (float value) noexcept
     return juce::Colour (grey, grey, grey);
 }
 
+std::optional<juce::Colour> LED::discColour() const
+{
+    if (auto* probe = getSource())
+        return colourFor ((float) probe->getValue());
+    return std::nullopt;
+}
+
+bool LED::pictureChanged() const
+{
+    return ! drawn || discColour() != drawnDisc;
+}
+
 void LED::paint (juce::Graphics& g)
 {
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
 
-    if (auto* probe = getSource())
+    drawnDisc = discColour();
+    drawn = true;
+
+    if (drawnDisc.has_value())
     {
-        g.setColour (colourFor ((float) probe->getValue()));
+        g.setColour (*drawnDisc);
         // Reaches the right and bottom edges: the ring covers the rest.
         g.fillEllipse (inset, inset, width - inset, height - inset);
     }

@@ -24,5 +24,6 @@ void ProbeDisplay::releaseSource()
 
 void ProbeDisplay::timerCallback()
 {
-    repaint();
+    if (pictureChanged())
+        repaint();
 }

@@ -6,8 +6,9 @@
 
 class Probe;
 
-// What the lamp and the arc meter share: a borrowed probe and a 50 ms repaint. The timer runs
-// from construction to destruction; a hidden display's repaint costs nothing.
+// What the lamp and the arc meter share: a borrowed probe and a 50 ms look at it. The timer runs
+// from construction to destruction and repaints only when the picture would change, so a display
+// whose value rests costs nothing.
 class ProbeDisplay : public juce::Component, public juce::Timer
 {
 public:
@@ -24,6 +25,10 @@ public:
 
     void resized() override {}
     void timerCallback() override;
+
+protected:
+    // Whether what the display would draw now differs from what it drew last.
+    virtual bool pictureChanged() const = 0;
 
 private:
     ProbeLink<Probe> source;

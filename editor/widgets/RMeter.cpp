@@ -33,15 +33,28 @@ juce::Range<float> RMeter::arcAngles (double value, float minDb, bool inverted) 
     return { scaleStart, scaleStart + lit };
 }
 
+std::optional<juce::Range<float>> RMeter::litArc() const
+{
+    if (auto* probe = getSource())
+        return arcAngles (probe->getValue(), minDb, inverted);
+    return std::nullopt;
+}
+
+bool RMeter::pictureChanged() const
+{
+    return ! drawn || litArc() != drawnArc;
+}
+
 void RMeter::paint (juce::Graphics& g)
 {
-    auto* probe = getSource();
-    if (probe == nullptr)
+    drawnArc = litArc();
+    drawn = true;
+    if (! drawnArc.has_value())
         return;
 
     const auto width = (float) getWidth();
     const auto radius = radiusRatio * width;
-    const auto arc = arcAngles (probe->getValue(), minDb, inverted);
+    const auto arc = *drawnArc;
 
     juce::Path path;
     path.addCentredArc (width / 2.0f, (float) getHeight() / 2.0f + centreDrop, radius, radius, 0.0f,

@@ -2,6 +2,8 @@
 
 #include "editor/widgets/ProbeDisplay.h"
 
+#include <optional>
+
 // A 270-degree arc showing its probe in decibels between minDb and 0 dB: it grows clockwise from
 // the lower left, or, inverted, anticlockwise from the lower right. Without a probe it shows nothing.
 class RMeter : public ProbeDisplay
@@ -22,7 +24,16 @@ public:
 
     void paint (juce::Graphics&) override;
 
+protected:
+    bool pictureChanged() const override;
+
 private:
+    // The lit arc for the probe's value now; none without a probe.
+    std::optional<juce::Range<float>> litArc() const;
+
+    std::optional<juce::Range<float>> drawnArc;
+    bool drawn = false;
+
     bool inverted = false;
     float minDb = -60.0f;
 

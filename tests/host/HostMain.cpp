@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-// The host runs headless: JUCE's message manager exists (VST3 hosting needs a message
-// thread), but no window is ever shown, so no X display is required.
+// JUCE's message manager exists (VST3 hosting needs a message thread). Only the editor tests
+// show windows, and only where an X server is reachable (the test command starts Xvfb).
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);

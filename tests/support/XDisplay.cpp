@@ -1,6 +1,7 @@
 #include "support/XDisplay.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstdlib>
 
 namespace XDisplay
@@ -79,5 +80,21 @@ void warpPointer (int x, int y)
 int errorCount()
 {
     return errors;
+}
+
+unsigned int pixelAt (int x, int y)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return 0;
+
+    XSync (display, False);
+    auto* image = XGetImage (display, DefaultRootWindow (display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+
+    const auto pixel = (unsigned int) XGetPixel (image, 0, 0) & 0xffffffu;
+    XDestroyImage (image);
+    return pixel;
 }
 } // namespace XDisplay

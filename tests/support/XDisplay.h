@@ -14,4 +14,7 @@ namespace XDisplay
 
     // X errors reported to this process since prepare().
     int errorCount();
+
+    // The colour shown at a root-window position, as 0xRRGGBB (what a screenshot would show).
+    unsigned int pixelAt (int x, int y);
 } // namespace XDisplay

@@ -2,6 +2,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/state/StateBlob.h"
+#include "support/HostNotices.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScratchDocuments.h"
 #include "tests/editor/panels/MenuBarTestSupport.h"
@@ -11,17 +12,6 @@ using namespace MenuBarTestSupport;
 
 namespace
 {
-struct HostWatcher : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++stateChanges;
-    }
-    int stateChanges = 0;
-};
-
 struct NameWatcher : juce::Label::Listener
 {
     void labelTextChanged (juce::Label* label) override { names.add (label->getText()); }
@@ -366,7 +356,7 @@ TEST_F (MenuBarTest, CancelledDialogsWriteAndLoadNothing)
 TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
 {
     makeBar();
-    HostWatcher host;
+    HostNotices host;
     processor.addListener (&host);
     NameWatcher names;
     nameLabel().addListener (&names);
@@ -455,7 +445,7 @@ TEST_F (MenuBarTest, AFailedWriteKeepsTheOldFileAndTheOldName)
 {
     handler().setProgramName ("Kept");
     makeBar();
-    HostWatcher host;
+    HostNotices host;
     processor.addListener (&host);
     NameWatcher names;
     nameLabel().addListener (&names);

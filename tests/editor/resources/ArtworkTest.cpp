@@ -124,7 +124,7 @@ TEST (Artwork, BackgroundLeavesMenuBarDescriptionAndCreditLineFree)
     const auto image = ComponentHarness::render (canvas);
     const juce::Rectangle<int> keepFree[] { child ("Menu bar").placed.toNearestInt(),
                                             child ("Program description").placed.toNearestInt(),
-                                            { 280, 93, 240, 11 } }; // the credit line the editor writes
+                                            EditorLayout::creditArea.toNearestInt() };
 
     for (const auto& area : keepFree)
     {

@@ -3,9 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "VandrelArtwork.h"
+#include "editor/EditorColours.h"
+#include "editor/EditorLayout.h"
 
 // The three embedded drawings, placed exactly as their components paint them, and the main
-// editor's layout, so that tests can check where the artwork lands against the controls.
+// editor's layout as the artwork sees it, so that tests can check where the artwork lands
+// against the controls.
 namespace ArtworkTestSupport
 {
 struct Drawing
@@ -19,8 +22,9 @@ struct Drawing
 };
 
 inline const Drawing editorBackground { "EditorBackground.svg", VandrelArtwork::EditorBackground_svg,
-                                        VandrelArtwork::EditorBackground_svgSize, { -1.0f, 47.0f, 1062.0f, 456.0f },
-                                        juce::Colour (0xff191919), 1060, 525 };
+                                        VandrelArtwork::EditorBackground_svgSize, EditorLayout::backgroundArea,
+                                        EditorColours::background, EditorLayout::designWidth,
+                                        EditorLayout::designHeight };
 inline const Drawing advancedPanel { "AdvancedPanel.svg", VandrelArtwork::AdvancedPanel_svg,
                                      VandrelArtwork::AdvancedPanel_svgSize, { 10.0f, 5.0f, 218.0f, 65.0f },
                                      juce::Colours::black, 256, 80 };
@@ -141,56 +145,49 @@ struct Child
     float dialRadius() const { return bounds().getWidth() / 2 - 2.5f; }
 };
 
+inline Kind kindOf (const EditorLayout::ChildSpec& spec, juce::Rectangle<int> placed)
+{
+    using EditorLayout::ChildKind;
+    switch (spec.kind)
+    {
+        case ChildKind::knob: return placed.getWidth() > 100 ? Kind::bigKnob : Kind::smallKnob;
+        case ChildKind::gauge: return Kind::gauge;
+        case ChildKind::infoBox: return Kind::infoBox;
+        case ChildKind::toggle:
+        case ChildKind::lockToggle: return Kind::toggle;
+        case ChildKind::button:
+        case ChildKind::moreSettingsButton: return Kind::button;
+        case ChildKind::led: return Kind::led;
+        case ChildKind::meter: return Kind::meter;
+        case ChildKind::menuBar: return Kind::bar;
+        case ChildKind::advancedPanel: return Kind::panel;
+        case ChildKind::descriptionField: return Kind::field;
+    }
+    return Kind::panel;
+}
+
+// The editor's own children, from its tables; of the knobs that share a place (the seven time
+// knobs, the two LFO rate knobs) only the first, which the artwork labels.
 inline const std::vector<Child>& editorChildren()
 {
-    static const std::vector<Child> children {
-        { "DryWet gauge", Kind::gauge, { 804, 72, 232, 208 } },
-        { "Feedback gauge", Kind::gauge, { 544, 72, 232, 208 } },
-        { "Time gauge", Kind::gauge, { 24, 72, 232, 208 } },
-        { "Details panel", Kind::infoBox, { 280, 110, 240, 80 } },
-        { "Time (ms)", Kind::bigKnob, { 80, 131, 120, 120 } },
-        { "Feedback", Kind::bigKnob, { 600, 131, 120, 120 } },
-        { "Dry Wet", Kind::bigKnob, { 860, 131, 120, 120 } },
-        { "Glide", Kind::smallKnob, { 40, 330, 40, 40 } },
-        { "Time unit", Kind::smallKnob, { 120, 330, 40, 40 } },
-        { "Level delta", Kind::smallKnob, { 40, 420, 40, 40 } },
-        { "Time delta", Kind::smallKnob, { 120, 420, 40, 40 } },
-        { "Mod amount", Kind::smallKnob, { 300, 330, 40, 40 } },
-        { "LFO freq.", Kind::smallKnob, { 380, 330, 40, 40 } },
-        { "Phase delta", Kind::smallKnob, { 300, 420, 40, 40 } },
-        { "Input gain", Kind::smallKnob, { 480, 210, 40, 40 } },
-        { "LFO shape", Kind::smallKnob, { 460, 330, 40, 40 } },
-        { "AM amount", Kind::smallKnob, { 460, 420, 40, 40 } },
-        { "HPF freq.", Kind::smallKnob, { 560, 330, 40, 40 } },
-        { "Saturation", Kind::smallKnob, { 640, 330, 40, 40 } },
-        { "X-Talk", Kind::smallKnob, { 560, 420, 40, 40 } },
-        { "Saturation type", Kind::smallKnob, { 640, 420, 40, 40 } },
-        { "LPF freq.", Kind::smallKnob, { 720, 330, 40, 40 } },
-        { "FX topology", Kind::smallKnob, { 720, 420, 40, 40 } },
-        { "Stereo width", Kind::smallKnob, { 820, 420, 40, 40 } },
-        { "Channels polarity", Kind::smallKnob, { 900, 420, 40, 40 } },
-        { "Ducking release", Kind::smallKnob, { 980, 330, 40, 40 } },
-        { "Output gain", Kind::smallKnob, { 980, 420, 40, 40 } },
-        { "MIDI to Test", Kind::toggle, { 359, 219, 22, 22 } },
-        { "MIDI to Tap", Kind::toggle, { 209, 429, 22, 22 } },
-        { "Mute", Kind::toggle, { 419, 219, 22, 22 } },
-        { "LFO sync", Kind::toggle, { 389, 429, 22, 22 } },
-        { "Test", Kind::button, { 279, 209, 42, 42 } },
-        { "Tap tempo", Kind::button, { 199, 329, 42, 42 } },
-        { "LFO left led", Kind::led, { 485, 295, 10, 10 } },
-        { "LFO right led", Kind::led, { 501, 295, 10, 10 } },
-        { "Output left led", Kind::led, { 1005, 55, 10, 10 } },
-        { "Output right led", Kind::led, { 1021, 55, 10, 10 } },
-        { "Menu bar", Kind::bar, { 0, 0, 1060, 30 } },
-        { "Additional params", Kind::panel, { 280, 110, 256, 80 } },
-        { "More settings", Kind::button, { 500, 113, 17, 17 } },
-        { "Gain reduction meter", Kind::meter, { 808, 316, 64, 64 } },
-        { "Side chain meter", Kind::meter, { 888, 316, 64, 64 } },
-        { "Ducking threshold", Kind::smallKnob, { 900, 330, 40, 40 } },
-        { "Ducking amount", Kind::smallKnob, { 820, 330, 40, 40 } },
-        { "DW Lock", Kind::toggle, { 999, 244, 18, 18 } },
-        { "Program description", Kind::field, { 16, 500, 968, 25 } },
-    };
+    static const std::vector<Child> children = []
+    {
+        std::vector<Child> list;
+        std::vector<juce::Rectangle<int>> knobPlaces;
+        for (const auto& spec : EditorLayout::children())
+        {
+            auto placed = spec.bounds;
+            if (spec.kind == EditorLayout::ChildKind::knob)
+            {
+                placed = EditorLayout::findKnob (spec.name)->placedAt;
+                if (std::find (knobPlaces.begin(), knobPlaces.end(), placed) != knobPlaces.end())
+                    continue;
+                knobPlaces.push_back (placed);
+            }
+            list.push_back ({ spec.name, kindOf (spec, placed), placed.toFloat() });
+        }
+        return list;
+    }();
     return children;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/widgets/LED.h"
 #include "editor/widgets/RMeter.h"
+#include "support/ComponentHarness.h"
 #include "support/FakeProbe.h"
 
 namespace
@@ -47,4 +48,47 @@ TEST (ProbeDisplay, LEDSwitchesItsProbeOnAndOff)
 TEST (ProbeDisplay, RMeterSwitchesItsProbeOnAndOff)
 {
     checkProbeFlags<RMeter>();
+}
+
+namespace
+{
+// Counts its paints in a window of its own.
+template <typename Display>
+struct CountingDisplay : Display
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        Display::paint (g);
+    }
+
+    int paints = 0;
+};
+
+template <typename Display>
+void checkRepaintsOnlyOnChange (double restingValue, double newValue)
+{
+    FakeProbe probe (restingValue);
+    CountingDisplay<Display> display;
+    display.setSize (64, 64);
+    display.setSource (&probe);
+    ComponentHarness::DesktopWindow window (display, { 300, 300 });
+    ComponentHarness::pumpMessages (200);
+
+    // A value at rest: the 50 ms look finds nothing new to draw.
+    const auto settled = display.paints;
+    ComponentHarness::pumpMessages (500);
+    EXPECT_EQ (display.paints, settled);
+
+    probe.value = newValue;
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([&display, settled] { return display.paints > settled; }, 500));
+}
+} // namespace
+
+TEST (ProbeDisplay, RepaintsOnlyWhenThePictureChanges)
+{
+    if (! ComponentHarness::hasDisplay())
+        GTEST_SKIP() << "needs an X server";
+    checkRepaintsOnlyOnChange<LED> (0.0, 0.5);
+    checkRepaintsOnlyOnChange<RMeter> (0.01, 0.5);
 }

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "editor/ResizableEditorWrapper.h"
+#include "editor/panels/MenuBar.h"
+#include "editor/widgets/MySlider.h"
+#include "engine/PluginConstants.h"
+#include "support/ComponentHarness.h"
+#include "support/ProcessorHarness.h"
+
+// The editor comes and goes as a host opens and closes it, while the audio thread processes and
+// a host's automation moves parameters from yet another thread.
+namespace
+{
+class BusyProcessor
+{
+public:
+    explicit BusyProcessor (ProcessorHarness& h) : harness (h)
+    {
+        audio = std::thread ([this] { processAudio(); });
+        automation = std::thread ([this] { automate(); });
+    }
+
+    ~BusyProcessor()
+    {
+        running = false;
+        audio.join();
+        automation.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+
+private:
+    void processAudio()
+    {
+        juce::AudioBuffer<float> buffer (4, harness.blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+        while (running)
+        {
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
+            {
+                const juce::ScopedLock lock (harness.processor.getCallbackLock());
+                harness.processor.processBlock (buffer, midi);
+            }
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    void automate()
+    {
+        // The parameters whose changes the editor reacts to, and a few it only shows.
+        const juce::String ids[] { ParamIDs::timeUnit, ParamIDs::timeMS, ParamIDs::timeHZ, ParamIDs::duckAmt,
+                                   ParamIDs::lfoSync, ParamIDs::feedback, ParamIDs::Saturation, ParamIDs::timeModAmt };
+        juce::Random random (2);
+        while (running)
+        {
+            for (const auto& id : ids)
+                if (auto* parameter = harness.processor.parameters.getParameter (id))
+                    parameter->setValueNotifyingHost (random.nextFloat());
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    }
+
+    ProcessorHarness& harness;
+    std::atomic<bool> running { true };
+    std::thread audio, automation;
+};
+
+std::vector<const Probe*> editorProbes (VandrelAudioProcessor& p)
+{
+    return { &p.outputProbeLeft, &p.outputProbeRight, &p.lfoProbeLeft, &p.lfoProbeRight,
+             p.getSideChainProbe(), p.getGainReductionProbe(), &p.pitchProbe };
+}
+
+int popUpWindows()
+{
+    int count = 0;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (juce::Desktop::getInstance().getComponent (i)->getName() != "Vandrel editor")
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST (EditorLifecycle, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
+{
+    ProcessorHarness harness (48000.0, 256);
+    const bool withWindow = ComponentHarness::hasDisplay();
+    BusyProcessor busy (harness);
+
+    for (int opening = 0; opening < 50; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
+        ASSERT_NE (dynamic_cast<ResizableEditorWrapper*> (editor.get()), nullptr);
+        std::unique_ptr<ComponentHarness::DesktopWindow> window;
+        if (withWindow)
+            window = std::make_unique<ComponentHarness::DesktopWindow> (*editor, juce::Point<int> { 50, 50 });
+
+        // Timers, attachment updates and repaints run while the threads keep going.
+        ComponentHarness::pumpMessages (opening % 10 == 0 ? 250 : 20);
+        if (opening % 10 == 5)
+            ComponentHarness::render (*editor);
+
+        window.reset();
+        editor.reset();
+        EXPECT_EQ (harness.processor.getActiveEditor(), nullptr);
+    }
+
+    EXPECT_GT (busy.blocks.load(), 50);
+    for (const auto* probe : editorProbes (harness.processor))
+        EXPECT_FALSE (probe->isActive());
+}
+
+// A host may close the editor whatever is open on top of it.
+TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
+{
+    if (! ComponentHarness::hasDisplay())
+        GTEST_SKIP() << "needs an X server";
+
+    ProcessorHarness harness (48000.0, 256);
+    BusyProcessor busy (harness);
+
+    enum class OnTop { presetsMenu, loadDialog, popUpMenu, messageBox, valueBoxBeingEdited };
+    for (const auto onTop : { OnTop::presetsMenu, OnTop::loadDialog, OnTop::popUpMenu, OnTop::messageBox,
+                              OnTop::valueBoxBeingEdited })
+    {
+        SCOPED_TRACE ((int) onTop);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
+        editor->setName ("Vandrel editor");
+        auto window = std::make_unique<ComponentHarness::DesktopWindow> (*editor, juce::Point<int> { 50, 50 });
+        // In front with the keyboard focus, as a window the user has just clicked: JUCE closes a
+        // menu at once when none of its windows has the focus.
+        editor->toFront (true);
+        ComponentHarness::pumpMessages (50);
+        auto& main = dynamic_cast<ResizableEditorWrapper&> (*editor).getEditor();
+        auto* knob = main.findKnob ("Feedback");
+        ASSERT_NE (knob, nullptr);
+
+        auto clickInMenuBar = [&main] (const char* buttonName)
+        {
+            auto* bar = main.findChild ("Menu bar");
+            ASSERT_NE (bar, nullptr);
+            for (auto* c : bar->getChildren())
+                if (c->getName() == buttonName)
+                    if (auto* button = dynamic_cast<juce::Button*> (c))
+                        button->triggerClick();
+            EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 5000)) << buttonName;
+            EXPECT_TRUE (dynamic_cast<MenuBar&> (*bar).isDialogOpen()) << buttonName;
+        };
+
+        switch (onTop)
+        {
+            // The menu bar's own: its presets menu and its file chooser.
+            case OnTop::presetsMenu: clickInMenuBar ("Presets button"); break;
+            case OnTop::loadDialog: clickInMenuBar ("Load button"); break;
+
+            case OnTop::popUpMenu:
+            {
+                juce::PopupMenu menu;
+                menu.addItem (1, "One");
+                menu.addItem (2, "Two");
+                menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (knob));
+                EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 2000));
+                break;
+            }
+            case OnTop::messageBox:
+                juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                                  .withIconType (juce::MessageBoxIconType::NoIcon)
+                                                  .withTitle ("Question")
+                                                  .withMessage ("Still there?")
+                                                  .withButton ("OK")
+                                                  .withAssociatedComponent (&main),
+                                              nullptr);
+                EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 2000));
+                break;
+            case OnTop::valueBoxBeingEdited:
+                knob->showValueBox (true);
+                ASSERT_NE (knob->findValueBox(), nullptr);
+                knob->findValueBox()->showEditor();
+                EXPECT_TRUE (knob->findValueBox()->isBeingEdited());
+                break;
+        }
+
+        ComponentHarness::pumpMessages (250);
+        window.reset();
+        editor.reset();
+        ComponentHarness::pumpMessages (250);
+
+        // The menu bar closes what it opened; what else stayed open goes now, with nothing
+        // left to point at.
+        if (onTop == OnTop::loadDialog || onTop == OnTop::presetsMenu)
+            EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() == 0; }, 2000));
+        juce::PopupMenu::dismissAllActiveMenus();
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                alert->exitModalState (0);
+        ComponentHarness::pumpMessages (250);
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    }
+
+    for (const auto* probe : editorProbes (harness.processor))
+        EXPECT_FALSE (probe->isActive());
+}

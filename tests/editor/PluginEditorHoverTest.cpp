@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "editor/ResizableEditorWrapper.h"
+#include "editor/widgets/InfoBox.h"
+#include "editor/widgets/MySlider.h"
+#include "support/ComponentHarness.h"
+#include "support/HostNotices.h"
+#include "support/JucePrinters.h"
+#include "support/ProcessorHarness.h"
+
+// The hover help through the real pointer of the X server: the editor in a window, as a host
+// shows it, and the pointer moved over it as a user moves it.
+namespace
+{
+constexpr int helpWaitMs = 1000; // several of the editor's 200 ms ticks
+
+struct EditorHover : testing::Test
+{
+    void SetUp() override
+    {
+        if (! ComponentHarness::hasDisplay())
+            GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE (ComponentHarness::movePointerTo ({ 5, 5 }));
+
+        wrapper = std::make_unique<ResizableEditorWrapper> (harness.processor, harness.processor.parameters);
+        wrapper->setSize (1060, 525);
+        window = std::make_unique<ComponentHarness::DesktopWindow> (*wrapper, juce::Point<int> { 100, 100 });
+        harness.processor.addListener (&notices);
+    }
+
+    void TearDown() override
+    {
+        harness.processor.removeListener (&notices);
+        window.reset();
+        wrapper.reset();
+        ComponentHarness::movePointerTo ({ 5, 5 });
+    }
+
+    PluginEditor& editor() { return wrapper->getEditor(); }
+
+    juce::TextEditor& field() { return dynamic_cast<juce::TextEditor&> (*editor().findChild ("Program description")); }
+
+    juce::Component& child (const char* name) { return *editor().findChild (name); }
+
+    juce::String description() { return harness.processor.presetsHandler.programDescription.get(); }
+
+    void pointAt (juce::Component& component, juce::Point<int> local = { 10, 10 })
+    {
+        ASSERT_TRUE (ComponentHarness::movePointerOver (component, local));
+    }
+
+    // Over the editor's own background, which has no help text.
+    void pointAtNothing() { pointAt (editor(), { 270, 480 }); }
+
+    bool fieldShows (const juce::String& text)
+    {
+        return ComponentHarness::pumpUntil ([this, text] { return field().getText() == text; }, helpWaitMs);
+    }
+
+    // A click as the window system delivers it.
+    void clickOn (juce::Component& component, juce::Point<int> local)
+    {
+        auto* peer = component.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto position = peer->globalToLocal (component.localPointToGlobal (local).toFloat());
+        const auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time + 10);
+    }
+
+    // The brightest grey of the field's letters: what its text colour looks like on the editor.
+    int brightestLetter()
+    {
+        const auto image = ComponentHarness::render (editor());
+        const auto area = field().getBounds();
+        int brightest = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getX() + 300; ++x)
+                brightest = juce::jmax (brightest, (int) image.getPixelAt (x, y).getGreen());
+        return brightest;
+    }
+
+    ProcessorHarness harness;
+    HostNotices notices;
+    std::unique_ptr<ResizableEditorWrapper> wrapper;
+    std::unique_ptr<ComponentHarness::DesktopWindow> window;
+};
+
+// Alpha a over the background 0x19: 0x19 + a * (0xff - 0x19) / 0xff.
+constexpr int helpGrey = 0x19 + 0x60 * (0xff - 0x19) / 0xff;
+constexpr int descriptionGrey = 0x19 + 0x90 * (0xff - 0x19) / 0xff;
+} // namespace
+
+TEST_F (EditorHover, HelpTextOfWhatIsUnderThePointerShowsInTheField)
+{
+    pointAt (child ("Feedback"), { 63, 60 });
+    ASSERT_TRUE (fieldShows (dynamic_cast<MySlider&> (child ("Feedback")).getTooltip()));
+    EXPECT_TRUE (editor().isShowingHelpText());
+    EXPECT_EQ (field().findColour (juce::TextEditor::textColourId).getARGB(), 0x60ffffffu);
+    EXPECT_NEAR (brightestLetter(), helpGrey, 8);
+
+    pointAtNothing();
+    ASSERT_TRUE (fieldShows (description()));
+    EXPECT_FALSE (editor().isShowingHelpText());
+    EXPECT_EQ (field().findColour (juce::TextEditor::textColourId).getARGB(), 0x90ffffffu);
+    EXPECT_NEAR (brightestLetter(), descriptionGrey, 8);
+
+    // Controls inside the children, and the wrapper's own button, have theirs too.
+    auto& infoBox = dynamic_cast<InfoBox&> (child ("Details panel"));
+    pointAt (*infoBox.getDelayLabel());
+    EXPECT_TRUE (fieldShows ("Delay time as set by the Base Time knob"));
+    pointAt (wrapper->getResetButton(), { 20, 10 });
+    EXPECT_TRUE (fieldShows ("Reset plugin window size to 100%"));
+    pointAt (child ("DW Lock"), { 9, 9 });
+    EXPECT_TRUE (fieldShows ("Dry/Wet Lock (useful when browsing presets)"));
+    pointAt (child ("Menu bar"), { 30, 15 });
+    EXPECT_TRUE (fieldShows ("Undo last action"));
+
+    // Hover help never tells the host that anything changed.
+    pointAtNothing();
+    ComponentHarness::pumpMessages (300);
+    EXPECT_EQ (notices.stateChanges, 0);
+}
+
+TEST_F (EditorHover, DescriptionChangedElsewhereShowsWithinATick)
+{
+    pointAtNothing();
+    ASSERT_TRUE (fieldShows (description()));
+    harness.processor.presetsHandler.setProgramDescription ("A loaded preset's words", true);
+    EXPECT_TRUE (fieldShows ("A loaded preset's words"));
+
+    // Also when the new description is empty.
+    harness.processor.presetsHandler.setProgramDescription ({}, true);
+    EXPECT_TRUE (fieldShows ({}));
+}
+
+TEST_F (EditorHover, TypingIsKeptAndToldToTheHostOnce)
+{
+    pointAtNothing();
+    ASSERT_TRUE (fieldShows (description()));
+    clickOn (field(), { 400, 12 });
+    ASSERT_TRUE (field().hasKeyboardFocus (true));
+    field().moveCaretToEnd();
+
+    for (const auto* keys : { " and", " more", " words" })
+    {
+        field().insertTextAtCaret (keys);
+        ComponentHarness::pumpMessages (30);
+    }
+    const auto typed = "Current settings are based on the default program. Click here to enter a description. and more words";
+    EXPECT_EQ (description(), typed);
+
+    // Once typing pauses, one notice.
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return notices.stateChanges > 0; }, helpWaitMs));
+    ComponentHarness::pumpMessages (500);
+    EXPECT_EQ (notices.stateChanges, 1);
+
+    // While the field has the focus and nothing with help is under the pointer, it is left alone.
+    harness.processor.presetsHandler.setProgramDescription ("Changed elsewhere", false);
+    ComponentHarness::pumpMessages (500);
+    EXPECT_EQ (field().getText(), typed);
+
+    // A help text takes the focus away.
+    pointAt (child ("Glide"), { 23, 20 });
+    EXPECT_TRUE (fieldShows (dynamic_cast<MySlider&> (child ("Glide")).getTooltip()));
+    EXPECT_FALSE (field().hasKeyboardFocus (true));
+    EXPECT_EQ (description(), "Changed elsewhere");
+}
+
+// JUCE reports each edit one message late: a help text that arrives in between is not what the
+// user typed.
+TEST_F (EditorHover, HelpTextArrivingBeforeAnEditsNoticeIsNeverStored)
+{
+    pointAt (child ("Glide"), { 23, 20 });
+    const auto help = dynamic_cast<MySlider&> (child ("Glide")).getTooltip();
+    ASSERT_TRUE (fieldShows (help));
+
+    // A click into the field while it still shows the help text starts from the description.
+    field().grabKeyboardFocus();
+    ASSERT_TRUE (field().hasKeyboardFocus (true));
+    EXPECT_EQ (field().getText(), description());
+    field().moveCaretToEnd();
+    field().insertTextAtCaret ("!");
+
+    // The next tick, with the pointer still over the knob, comes before the edit's notice.
+    editor().timerCallback();
+    EXPECT_EQ (field().getText(), help);
+    ComponentHarness::pumpMessages (100);
+
+    EXPECT_FALSE (description().contains (help));
+    EXPECT_TRUE (description().endsWith ("description.!"));
+}
+
+TEST_F (EditorHover, ClickIntoTheFieldRightAfterLeavingAKnobTypesADescription)
+{
+    pointAt (child ("Glide"), { 23, 20 });
+    const auto help = dynamic_cast<MySlider&> (child ("Glide")).getTooltip();
+    ASSERT_TRUE (fieldShows (help));
+
+    // Within one tick: onto the field and a click, while the field still holds the help text.
+    ComponentHarness::movePointerOver (field(), { 600, 12 });
+    clickOn (field(), { 600, 12 });
+    ASSERT_TRUE (field().hasKeyboardFocus (true));
+    field().moveCaretToEnd();
+    field().insertTextAtCaret ("?");
+    ComponentHarness::pumpMessages (500);
+
+    EXPECT_FALSE (description().contains (help));
+    EXPECT_TRUE (description().endsWith ("description.?"));
+    EXPECT_EQ (field().getText(), description());
+}
