@@ -9,6 +9,7 @@
 
 #include "engine/state/PresetsHandler.h"
 #include "engine/state/StateBlob.h"
+#include "support/ComponentHarness.h"
 #include "tests/engine/state/StateTestSupport.h"
 
 using namespace StateTestSupport;
@@ -376,8 +377,7 @@ TEST_F (PresetsHandlerTest, TheTimerDeliversChangesMadeElsewhere)
     std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
     audio.join();
 
-    for (int i = 0; i < 200 && recorder.names.size() < 2; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ComponentHarness::pumpUntil ([&] { return recorder.names.size() >= 2; }, 2000);
 
     EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
     presets.listener = nullptr;
