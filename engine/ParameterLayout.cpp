@@ -1,4 +1,5 @@
 #include "engine/ParameterLayout.h"
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 #include "engine/SwitchParameter.h"
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 #include "engine/delay/KeysHistory.h"
 #include "engine/delay/StereoDelay.h"

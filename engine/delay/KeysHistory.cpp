@@ -1,5 +1,5 @@
 #include "engine/delay/KeysHistory.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 

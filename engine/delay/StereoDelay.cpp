@@ -1,6 +1,6 @@
 #include "engine/delay/StereoDelay.h"
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "engine/delay/TimeComputer.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "engine/delay/TimeComputerAdapter.h"
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/effects/Multieffect.h"
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/effects/BitCrush.h"
 #include "engine/effects/BucketBrigade.h"
 #include "engine/effects/Downsampler.h"

@@ -1,6 +1,6 @@
 #include "engine/modulation/AMWindow.h"
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "engine/modulation/LFO.h"
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "engine/modulation/Phasor.h"
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/output/Ducker.h"
 
 #include "engine/DecibelGain.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 

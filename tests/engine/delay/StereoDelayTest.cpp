@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/delay/StereoDelay.h"
 
 namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 #include "engine/effects/Multieffect.h"
 

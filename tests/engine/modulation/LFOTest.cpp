@@ -1,4 +1,5 @@
 #include "engine/modulation/LFO.h"
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/modulation/Phasor.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/PluginConstants.h"
 #include "engine/state/StateBlob.h"
 #include "tests/engine/state/StateTestSupport.h"
 
