@@ -40,8 +40,32 @@ const juce::String productName { "Vandrel" };
 const juce::String userFolderName { "User" };
 const juce::String manualFileName { "Vandrel User Manual.pdf" };
 
-const juce::File documentsPath = PlatformFolders::userDocumentsFolder();
-const juce::File makerFolder = PlatformFolders::join (documentsPath, makerName);
-const juce::File productFolder = PlatformFolders::join (makerFolder, productName);
-const juce::File userPresetsFolder = PlatformFolders::join (productFolder, userFolderName);
-const juce::File manualFile = PlatformFolders::join (productFolder, manualFileName);
+const juce::File& documentsPath()
+{
+    static const juce::File folder = PlatformFolders::userDocumentsFolder();
+    return folder;
+}
+
+const juce::File& makerFolder()
+{
+    static const juce::File folder = documentsPath().getChildFile (makerName);
+    return folder;
+}
+
+const juce::File& productFolder()
+{
+    static const juce::File folder = makerFolder().getChildFile (productName);
+    return folder;
+}
+
+const juce::File& userPresetsFolder()
+{
+    static const juce::File folder = productFolder().getChildFile (userFolderName);
+    return folder;
+}
+
+const juce::File& manualFile()
+{
+    static const juce::File file = productFolder().getChildFile (manualFileName);
+    return file;
+}

@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-// Shared read-only values: tempo-sync table, choice lists, names and folders. Built once at static
-// initialisation, never changed afterwards. The parameter IDs are in ParameterIDs.h.
+// Shared read-only values: tempo-sync table, choice lists, names and folders. Never changed once
+// built. The parameter IDs are in ParameterIDs.h.
 
 // Key 0..29 -> division name and its length in whole notes.
 extern const std::map<int, std::pair<juce::String, double>> syncDivisions;
@@ -23,8 +23,10 @@ extern const juce::String productName;
 extern const juce::String userFolderName;
 extern const juce::String manualFileName;
 
-extern const juce::File documentsPath;
-extern const juce::File makerFolder;
-extern const juce::File productFolder;
-extern const juce::File userPresetsFolder;
-extern const juce::File manualFile;
+// The folders, built when first asked for: a host that only loads the plug-in to list it makes no
+// folder lookup. Nothing is created here.
+const juce::File& documentsPath();
+const juce::File& makerFolder();       // documents/Ostrand
+const juce::File& productFolder();     // documents/Ostrand/Vandrel: the presets root
+const juce::File& userPresetsFolder(); // documents/Ostrand/Vandrel/User
+const juce::File& manualFile();        // documents/Ostrand/Vandrel/Vandrel User Manual.pdf

@@ -86,7 +86,7 @@ public:
     LFOProbe lfoProbeRight;
     PitchProbe pitchProbe;
 
-    juce::File presetFolder { userPresetsFolder };
+    juce::File presetFolder { userPresetsFolder() };
     PresetsHandler presetsHandler { this };
 
     juce::UndoManager undoManager;

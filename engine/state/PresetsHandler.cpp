@@ -142,7 +142,7 @@ juce::String PresetsHandler::presetNameOf (const juce::File& file)
 
 void PresetsHandler::scanPresets (juce::PopupMenu* menu)
 {
-    scanPresets (menu, productFolder);
+    scanPresets (menu, productFolder());
 }
 
 void PresetsHandler::scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot)

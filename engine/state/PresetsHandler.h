@@ -53,7 +53,7 @@ public:
     // Any thread: marks the program as modified, at once on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder
+    // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder()
     // (or of presetsRoot). Menu item id = index in presetFiles + 1.
     void scanPresets (juce::PopupMenu* menu);
     void scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot);
