@@ -1,5 +1,4 @@
 #include "engine/delay/KeysHistory.h"
-#include "engine/ParameterIDs.h"
 
 #include <cmath>
 
@@ -8,16 +7,6 @@ namespace
 constexpr int headerBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16)); // per MidiBuffer event
 constexpr float legatoVelocity = 0.008f;
 } // namespace
-
-void KeysHistory::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::timeSmoothing)
-        inbox.post (glideSlot, newValue);
-    else if (parameterID == ParamIDs::timeUnit || parameterID == ParamIDs::midiImp)
-        inbox.post (clearSlot, newValue);
-    else if (parameterID == ParamIDs::voicesteal)
-        inbox.post (prioritySlot, newValue);
-}
 
 void KeysHistory::prepare (juce::MidiBuffer& output)
 {
@@ -28,15 +17,17 @@ void KeysHistory::prepare (juce::MidiBuffer& output)
 
 void KeysHistory::applyParameterChanges() noexcept
 {
+    using Inbox = ParameterInbox<numSlots>;
     const auto changed = inbox.takeChanged();
 
-    if (ParameterInbox<numSlots>::contains (changed, glideSlot))
+    if (Inbox::contains (changed, glideSlot))
         glideActive = inbox.get (glideSlot) != 0.0f;
 
-    if (ParameterInbox<numSlots>::contains (changed, clearSlot))
+    // A new unit or a switched test impulse: the held notes no longer mean what they did.
+    if (Inbox::contains (changed, timeUnitSlot) || Inbox::contains (changed, midiImpSlot))
         dropHeldNotes();
 
-    if (ParameterInbox<numSlots>::contains (changed, prioritySlot))
+    if (Inbox::contains (changed, prioritySlot))
         priority = (int) juce::jlimit (-1.0f, 4.0f, std::nearbyint (inbox.get (prioritySlot))); // ties to even
 }
 

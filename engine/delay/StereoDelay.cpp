@@ -1,6 +1,5 @@
 #include "engine/delay/StereoDelay.h"
 
-#include "engine/ParameterIDs.h"
 
 #include <cmath>
 
@@ -25,20 +24,6 @@ namespace
     {
         return (int) std::nearbyint (juce::jlimit (0.0f, (float) last, value));
     }
-}
-
-void StereoDelay::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::levelDelta)
-        inbox.post (levelDeltaSlot, newValue);
-    else if (parameterID == ParamIDs::feedback)
-        inbox.post (feedbackSlot, newValue);
-    else if (parameterID == ParamIDs::xtalk)
-        inbox.post (xtalkSlot, newValue);
-    else if (parameterID == ParamIDs::interpolation)
-        inbox.post (interpolationSlot, newValue);
-    else if (parameterID == ParamIDs::FxRouting)
-        inbox.post (routingSlot, newValue);
 }
 
 void StereoDelay::applyParameterChanges() noexcept

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 #include "engine/effects/Multieffect.h"
 
@@ -23,7 +24,10 @@ public:
     ~StereoDelay() override = default;
 
     // Any thread.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     void prepare (double newSampleRate, int maximumBlockSize);
     void reset() noexcept;
@@ -86,7 +90,8 @@ private:
 
     int maxBlockSize = 1;
     double maxDelaySamples = 0.0; // 10 s: never reaches the samples of the current block
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::levelDelta, &ParamIDs::feedback, &ParamIDs::xtalk,
+                                       &ParamIDs::interpolation, &ParamIDs::FxRouting } };
 
     JUCE_DECLARE_NON_COPYABLE (StereoDelay)
 };

@@ -1,5 +1,4 @@
 #include "engine/delay/TimeComputerAdapter.h"
-#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>
@@ -30,29 +29,6 @@ TimeComputerAdapter::TimeComputerAdapter()
     computers.add (new TimeComputer (50.0, TimeComputer::hertz));
     computers.add (new TimeComputer (45.0, TimeComputer::noteNumber));
     computers.add (new TimeComputer (45.0, TimeComputer::midiNote));
-}
-
-int TimeComputerAdapter::slotOf (const juce::String& id) noexcept
-{
-    const juce::String* ids[numSlots] = { &ParamIDs::timeUnit,      &ParamIDs::timeMTName,       &ParamIDs::timeSmpName,
-                                          &ParamIDs::timeMS,        &ParamIDs::timeHZ,           &ParamIDs::timeNN,
-                                          &ParamIDs::timeTune,      &ParamIDs::timeBPM,          &ParamIDs::timeSmoothing,
-                                          &ParamIDs::timeLinSmoothing, &ParamIDs::timeModAmt,    &ParamIDs::timeDelta,
-                                          &ParamIDs::timeSmtRatio };
-
-    for (int slot = 0; slot < numSlots; ++slot)
-        if (id == *ids[slot])
-            return slot;
-
-    return -1;
-}
-
-void TimeComputerAdapter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    const int slot = slotOf (parameterID);
-
-    if (slot >= 0)
-        inbox.post (slot, newValue);
 }
 
 void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexcept

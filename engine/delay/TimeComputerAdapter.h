@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 #include "engine/delay/TimeComputer.h"
 
@@ -15,7 +16,10 @@ public:
     ~TimeComputerAdapter() override = default;
 
     // Any thread: only posts the value; the audio thread applies it before its next render.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     void prepare (double sampleRate, int maximumBlockSize);
     void release();
@@ -57,7 +61,6 @@ private:
         numSlots
     };
 
-    static int slotOf (const juce::String& parameterID) noexcept;
     void sendGlideAndModulation (TimeComputer& computer) noexcept;
     void refreshTempo (double bpm) noexcept;
 
@@ -73,7 +76,10 @@ private:
     float linearGlide = 0.0f;
     juce::OwnedArray<TimeComputer> computers;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::timeUnit, &ParamIDs::timeMTName, &ParamIDs::timeSmpName,
+                                       &ParamIDs::timeMS, &ParamIDs::timeHZ, &ParamIDs::timeNN, &ParamIDs::timeTune,
+                                       &ParamIDs::timeBPM, &ParamIDs::timeSmoothing, &ParamIDs::timeLinSmoothing,
+                                       &ParamIDs::timeModAmt, &ParamIDs::timeDelta, &ParamIDs::timeSmtRatio } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputerAdapter)
 };

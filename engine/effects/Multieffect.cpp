@@ -1,6 +1,5 @@
 #include "engine/effects/Multieffect.h"
 
-#include "engine/ParameterIDs.h"
 #include "engine/effects/BitCrush.h"
 #include "engine/effects/BucketBrigade.h"
 #include "engine/effects/Downsampler.h"
@@ -44,18 +43,6 @@ Multieffect::~Multieffect() = default;
 void Multieffect::setRandomSeed (juce::int64 seed)
 {
     static_cast<Tape*> (effects.getUnchecked (0))->setRandomSeed (seed);
-}
-
-void Multieffect::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::LPF)
-        inbox.post (lpfSlot, newValue);
-    if (parameterID == ParamIDs::HPF)
-        inbox.post (hpfSlot, newValue);
-    if (parameterID == ParamIDs::FxType)
-        inbox.post (fxTypeSlot, newValue);
-    if (parameterID == ParamIDs::Saturation)
-        inbox.post (saturationSlot, newValue);
 }
 
 void Multieffect::applyParameterChanges() noexcept

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 #include "engine/effects/FilterPair.h"
 #include "engine/effects/Fx.h"
@@ -20,7 +21,10 @@ public:
     ~Multieffect() override;
 
     // Any thread: posts the value; takes effect at the next applyParameterChanges.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread, once at the start of every block (whatever the routing).
     // processBlock also calls it.
@@ -60,5 +64,5 @@ private:
     FilterPair filterPair;
     juce::OwnedArray<Fx> effects;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::LPF, &ParamIDs::HPF, &ParamIDs::FxType, &ParamIDs::Saturation } };
 };

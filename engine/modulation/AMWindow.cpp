@@ -1,6 +1,5 @@
 #include "engine/modulation/AMWindow.h"
 
-#include "engine/ParameterIDs.h"
 
 #include <cmath>
 
@@ -10,14 +9,6 @@ namespace
     constexpr float minHalfWidth = 1.0e-30f;
     constexpr float pi = 3.1415927f;
 } // namespace
-
-void AMWindow::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::amLen)
-        inbox.post (amLenSlot, newValue);
-    else if (parameterID == ParamIDs::amAmount)
-        inbox.post (amAmountSlot, newValue);
-}
 
 void AMWindow::applyParameterChanges() noexcept
 {

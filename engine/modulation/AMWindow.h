@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 
 // Fades the wet path down around every LFO cycle boundary with a raised-cosine dip,
@@ -14,7 +15,10 @@ public:
     ~AMWindow() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -34,7 +38,7 @@ private:
     float amount = 0.0f;
     juce::AudioBuffer<float> windowBuffer;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::amLen, &ParamIDs::amAmount } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AMWindow)
 };

@@ -1,6 +1,5 @@
 #include "engine/modulation/LFO.h"
 
-#include "engine/ParameterIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +48,6 @@ LFO::LFO()
 {
     for (auto& ramp : randomRamps)
         ramp.setCurrentAndTargetValue (0.0);
-}
-
-void LFO::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::shape)
-        inbox.post (shapeSlot, newValue);
-    else if (parameterID == ParamIDs::numSteps)
-        inbox.post (numStepsSlot, newValue);
-    else if (parameterID == ParamIDs::rectSCinLFO)
-        inbox.post (rectifySlot, newValue);
 }
 
 void LFO::applyParameterChanges() noexcept

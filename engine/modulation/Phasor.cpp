@@ -1,6 +1,5 @@
 #include "engine/modulation/Phasor.h"
 
-#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>
@@ -37,18 +36,6 @@ Phasor::Phasor()
 {
     freeIncrement.setCurrentAndTargetValue (1.0 / 44100.0);
     stereoOffset.setCurrentAndTargetValue (0.0);
-}
-
-void Phasor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::speedHz)
-        inbox.post (speedHzSlot, newValue);
-    else if (parameterID == ParamIDs::speedSync)
-        inbox.post (speedSyncSlot, newValue);
-    else if (parameterID == ParamIDs::lfoSync)
-        inbox.post (lfoSyncSlot, newValue);
-    else if (parameterID == ParamIDs::phaseDelta)
-        inbox.post (phaseDeltaSlot, newValue);
 }
 
 void Phasor::applyParameterChanges() noexcept

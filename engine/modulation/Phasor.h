@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 
 // Clock of all modulation: one master phase in cycles, advanced once per sample,
@@ -15,7 +16,10 @@ public:
     ~Phasor() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -68,7 +72,8 @@ private:
     juce::SmoothedValue<double> stereoOffset;
 
     double speedHz = 1.0; // last applied "speedHz", to re-derive the increment on a rate change
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::speedHz, &ParamIDs::speedSync, &ParamIDs::lfoSync,
+                                       &ParamIDs::phaseDelta } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Phasor)
 };

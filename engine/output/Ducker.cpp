@@ -1,7 +1,6 @@
 #include "engine/output/Ducker.h"
 
 #include "engine/DecibelGain.h"
-#include "engine/ParameterIDs.h"
 
 #include <cmath>
 
@@ -35,18 +34,6 @@ Ducker::Ducker()
     // Filters stay inactive (pass-through) until the first prepare.
     envelopeFilter.makeInactive();
     gainFilter.makeInactive();
-}
-
-void Ducker::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::threshold)
-        inbox.post (thresholdSlot, newValue);
-    else if (parameterID == ParamIDs::duckAmt)
-        inbox.post (duckAmtSlot, newValue);
-    else if (parameterID == ParamIDs::duckRel)
-        inbox.post (duckRelSlot, newValue);
-    else if (parameterID == ParamIDs::duckKnee)
-        inbox.post (duckKneeSlot, newValue);
 }
 
 void Ducker::applyParameterChanges() noexcept

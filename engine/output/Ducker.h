@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 #include "engine/modulation/CVProbe.h"
 
@@ -16,7 +17,10 @@ public:
     ~Ducker() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -55,7 +59,8 @@ private:
     float knee = 0.5f;
     float kneeFactor = 200.0f;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::threshold, &ParamIDs::duckAmt, &ParamIDs::duckRel,
+                                       &ParamIDs::duckKnee } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ducker)
 };

@@ -1,7 +1,6 @@
 #include "engine/output/OutputMixer.h"
 
 #include "engine/DecibelGain.h"
-#include "engine/ParameterIDs.h"
 
 #include <cmath>
 
@@ -12,22 +11,6 @@ namespace
     // Held at the parameter's top so that no setting can overflow the gain.
     float levelToGain (float decibels) noexcept { return decibelsToGain (juce::jmin (decibels, maxGainDecibels)); }
 } // namespace
-
-void OutputMixer::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::mute)
-        inbox.post (muteSlot, newValue);
-    else if (parameterID == ParamIDs::drywet)
-        inbox.post (drywetSlot, newValue);
-    else if (parameterID == ParamIDs::polarity)
-        inbox.post (polaritySlot, newValue);
-    else if (parameterID == ParamIDs::width)
-        inbox.post (widthSlot, newValue);
-    else if (parameterID == ParamIDs::inputGain)
-        inbox.post (inputGainSlot, newValue);
-    else if (parameterID == ParamIDs::outputGain)
-        inbox.post (outputGainSlot, newValue);
-}
 
 void OutputMixer::applyParameterChanges() noexcept
 {

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 
 // Last stage of the block: scales the dry input in the host buffer and adds the wet
@@ -16,7 +17,10 @@ public:
     ~OutputMixer() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by applyInputGain, process and prepare): new settings
     // become ramp targets, each ramp starting from the gain in use.
@@ -62,7 +66,8 @@ private:
     juce::SmoothedValue<float> rightFromLeftRamp;
     juce::SmoothedValue<float> rightFromRightRamp;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::mute, &ParamIDs::drywet, &ParamIDs::polarity, &ParamIDs::width,
+                                       &ParamIDs::inputGain, &ParamIDs::outputGain } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputMixer)
 };
