@@ -7,6 +7,12 @@
 // Shared read-only values: tempo-sync table, choice lists, names and folders. Never changed once
 // built. The parameter IDs are in ParameterIDs.h.
 
+// The longest delay the line holds, in seconds.
+inline constexpr double maxDelaySeconds = 10.0;
+
+// The tempo taken when the host gives none, or none that is a positive number.
+inline constexpr double fallbackTempoBpm = 120.0;
+
 // Key 0..29 -> division name and its length in whole notes.
 extern const std::map<int, std::pair<juce::String, double>> syncDivisions;
 extern const juce::StringArray syncDivisionNames;

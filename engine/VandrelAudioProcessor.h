@@ -51,10 +51,18 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Any thread: the next block resets the processing state (1 state replaced, 2 panic).
-    // A pending panic is never downgraded by a weaker request.
-    void requestReset (int mode) noexcept;
-    int getPendingReset() const noexcept { return pendingReset.load(); }
+    // What the next block resets: the processing state after the state was replaced, and for a
+    // panic also "feedback" and "Saturation". A pending panic is never downgraded by a weaker request.
+    enum class Reset
+    {
+        none = 0,
+        stateReplaced = 1,
+        panic = 2
+    };
+
+    // Any thread.
+    void requestReset (Reset kind) noexcept;
+    Reset getPendingReset() const noexcept { return pendingReset.load(); }
 
     void setParameterToDefault (const juce::String& parameterID);
     void randomizeParameter (const juce::String& parameterID, float offset, float range);
@@ -114,7 +122,7 @@ private:
     static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
 
     std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
-    std::atomic<int> pendingReset { 0 };
+    std::atomic<Reset> pendingReset { Reset::none };
     std::atomic<bool> mixLocked { false };
     std::atomic<float> lockedMixValue { 0.5f };
     double currentSampleRate = 1.0;

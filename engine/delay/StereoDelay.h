@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/effects/Multieffect.h"
 
 // The two-channel delay line of the wet path: up to 10 s per channel, set per sample,
@@ -89,7 +90,12 @@ private:
                                                                 &StereoDelay::readBlock<&StereoDelay::readAllpass> };
 
     int maxBlockSize = 1;
-    double maxDelaySamples = 0.0; // 10 s: never reaches the samples of the current block
+    double maxDelaySamples = 0.0; // maxDelaySeconds: never reaches the samples of the current block
+
+    // Values are held to the parameter ranges.
+    const juce::Range<float> levelDeltaRange = parameterLimits (ParamIDs::levelDelta);
+    const juce::Range<float> feedbackRange = parameterLimits (ParamIDs::feedback);
+    const juce::Range<float> crossTalkRange = parameterLimits (ParamIDs::xtalk);
     ParameterInbox<numSlots> inbox { { &ParamIDs::levelDelta, &ParamIDs::feedback, &ParamIDs::xtalk,
                                        &ParamIDs::interpolation, &ParamIDs::FxRouting } };
 

@@ -1,5 +1,6 @@
 #include "engine/delay/TimeComputer.h"
 #include "engine/ParameterIDs.h"
+#include "engine/Ramp.h"
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
     glide.prepare (sampleRate);
     glideStarted = false;
 
-    modRamp.reset ((int) std::floor (sampleRate * (double) 0.005f));
+    modRamp.reset (Ramp::steps (sampleRate, Ramp::shortSeconds));
     modRamp.setCurrentAndTargetValue (modAmount);
 
     glide.setGlide (glideTime, glideRatio);

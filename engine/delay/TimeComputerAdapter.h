@@ -4,11 +4,12 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/delay/TimeComputer.h"
 
 // Owns the seven time computers, routes the time parameters to them, follows the
 // host tempo for "BPM" and renders the active unit's delay time (seconds, within
-// [0, 10]) into the processor's time buffer once per block.
+// [0, maxDelaySeconds]) into the processor's time buffer once per block.
 class TimeComputerAdapter : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -40,8 +41,6 @@ public:
     int getActiveUnit() const noexcept { return unit; }
     const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }
 
-    static constexpr double maximumSeconds = 10.0;
-
 private:
     enum Slot
     {
@@ -70,8 +69,8 @@ private:
     double lastDivision = 0.0;
     int unit = TimeComputer::milliseconds;
     float timeDelta = 0.0f;
-    float glideTime = 0.5f;
-    float glideRatio = 0.25f;
+    float glideTime = parameterDefault (ParamIDs::timeSmoothing);
+    float glideRatio = parameterDefault (ParamIDs::timeSmtRatio);
     float modAmount = 0.0f;
     float linearGlide = 0.0f;
     juce::OwnedArray<TimeComputer> computers;

@@ -2,8 +2,8 @@
 
 FilterPair::FilterPair()
 {
-    lowPass.setType (0);
-    highPass.setType (1);
+    lowPass.setType (MultiBiquad::lowPass);
+    highPass.setType (MultiBiquad::highPass);
 }
 
 void FilterPair::prepare (double newSampleRate, int maximumBlockSize, float lowPassCutoff, float highPassCutoff)

@@ -10,7 +10,7 @@ void MildOverdrive::prepare (double newSampleRate, int)
     drive.reset (steps);
     makeup.reset (steps);
 
-    preFilter.setType (4);
+    preFilter.setType (MultiBiquad::onePoleLowPass);
     preFilter.setSampleRate (sampleRate);
     setAmount (amount);
 

@@ -4,6 +4,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/effects/FilterPair.h"
 #include "engine/effects/Fx.h"
 
@@ -56,13 +57,18 @@ private:
     void storeAmount (float value) noexcept;
     void updateCurrentIndex() noexcept;
 
-    float lpfFrequency = 20000.0f;
-    float hpfFrequency = 20.0f;
+    float lpfFrequency = parameterDefault (ParamIDs::LPF);
+    float hpfFrequency = parameterDefault (ParamIDs::HPF);
     float amount = 0.0f;
     int selectedType = 0;
     int currentIndex = 0;
     FilterPair filterPair;
     juce::OwnedArray<Fx> effects;
+
+    // Values are held to the parameter ranges.
+    const juce::Range<float> lpfRange = parameterLimits (ParamIDs::LPF);
+    const juce::Range<float> hpfRange = parameterLimits (ParamIDs::HPF);
+    const juce::Range<float> amountRange = parameterLimits (ParamIDs::Saturation);
 
     ParameterInbox<numSlots> inbox { { &ParamIDs::LPF, &ParamIDs::HPF, &ParamIDs::FxType, &ParamIDs::Saturation } };
 };

@@ -17,7 +17,7 @@ void Tube::prepare (double sampleRate, int)
     slopeDivisor.setCurrentAndTargetValue (slopeDivisor.getTargetValue());
 
     highPass.setSampleRate (sampleRate);
-    highPass.setType (1);
+    highPass.setType (MultiBiquad::highPass);
     highPass.setCutoffAndQ (30.0, (double) (1.0f / std::sqrt (2.0f)));
 }
 

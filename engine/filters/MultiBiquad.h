@@ -5,7 +5,6 @@
 #include <cmath>
 
 // Two-channel second-order filter: one juce::IIRFilter per channel, sharing one design.
-// Types: 0 low-pass, 1 high-pass, 2 band-pass, 3 all-pass, 4 one-pole low-pass.
 // Owners call every method from the audio thread (or from prepare), so the filters'
 // spin locks are never contended and the per-sample path needs no lock at all.
 class MultiBiquad
@@ -25,6 +24,16 @@ public:
             v2 = c[2] * in - c[4] * out;
             return out;
         }
+    };
+
+    // The designs, by their number in `type`; any other number designs a low-pass.
+    enum Type
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        allPass = 3,
+        onePoleLowPass = 4
     };
 
     MultiBiquad();
@@ -59,7 +68,7 @@ public:
     static juce::IIRCoefficients design (int type, double sampleRate, double cutoff, double q) noexcept;
 
     juce::OwnedArray<Stage> filters;
-    int type = 0;
+    int type = lowPass;
     double sampleRate = 1.0;
     double q = 0.5;
     double cutoff = 0.5;

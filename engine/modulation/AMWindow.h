@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Fades the wet path down around every LFO cycle boundary with a raised-cosine dip,
 // per channel, following the phases the Phasor wrote for the block.
@@ -34,8 +35,10 @@ private:
 
     enum Slot { amLenSlot, amAmountSlot, numSlots };
 
-    float halfWidth = 0.5f;
+    float halfWidth = parameterDefault (ParamIDs::amLen) * 0.5f;
     float amount = 0.0f;
+    const juce::Range<float> lengthRange = parameterLimits (ParamIDs::amLen);
+    const juce::Range<float> amountRange = parameterLimits (ParamIDs::amAmount);
     juce::AudioBuffer<float> windowBuffer;
 
     ParameterInbox<numSlots> inbox { { &ParamIDs::amLen, &ParamIDs::amAmount } };

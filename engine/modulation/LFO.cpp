@@ -7,10 +7,8 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
-    constexpr double pi = 3.141592653589793;
-    constexpr int minSteps = 2;
-    constexpr int maxSteps = 64;
+    constexpr double pi = juce::MathConstants<double>::pi;
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
     // Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
     constexpr double minCutoff = 5.0;
@@ -67,7 +65,7 @@ void LFO::applyParameterChanges() noexcept
         waveform = roundedIn (inbox.get (shapeSlot), 0, numWaveforms - 1);
 
     if (inbox.contains (changed, numStepsSlot))
-        numSteps = roundedIn (inbox.get (numStepsSlot), minSteps, maxSteps);
+        numSteps = roundedIn (inbox.get (numStepsSlot), (int) stepsRange.getStart(), (int) stepsRange.getEnd());
 
     if (inbox.contains (changed, rectifySlot))
         rectifySideChain = inbox.get (rectifySlot) > 0.5f;

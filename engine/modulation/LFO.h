@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 #include <array>
 
@@ -96,7 +97,8 @@ private:
 
     int waveform = sine;
     double sampleRate = 1.0;
-    int numSteps = 16;
+    int numSteps = (int) parameterDefault (ParamIDs::numSteps);
+    const juce::Range<float> stepsRange = parameterLimits (ParamIDs::numSteps);
     std::array<double, maxChannels> previousPhase {};
     std::array<double, maxChannels> heldValue {};
     std::array<double, maxChannels> nextValue {};

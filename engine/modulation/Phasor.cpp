@@ -1,12 +1,13 @@
 #include "engine/modulation/Phasor.h"
 
 #include "engine/PluginConstants.h"
+#include "engine/Ramp.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr double fallbackBpm = 120.0;
+    // The ends of "speedHz" in double precision (the parameter's 0.01 is the nearest float).
     constexpr double minSpeedHz = 0.01;
     constexpr double maxSpeedHz = 50.0;
 
@@ -21,14 +22,9 @@ namespace
         return x - std::trunc (x);
     }
 
-    int rampLengthFor (double sampleRate) noexcept
-    {
-        return (int) std::floor (sampleRate * (double) 0.01f);
-    }
-
     double sanitisedTempo (double bpm) noexcept
     {
-        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackBpm;
+        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackTempoBpm;
     }
 } // namespace
 
@@ -82,7 +78,7 @@ void Phasor::applyLfoSync (double value) noexcept
 
 void Phasor::applyPhaseDelta (double value) noexcept
 {
-    stereoOffset.setTargetValue (juce::jlimit (-1.0, 1.0, value) * 0.5);
+    stereoOffset.setTargetValue ((double) phaseDeltaRange.clipValue ((float) value) * 0.5);
 }
 
 void Phasor::prepare (double newSampleRate) noexcept
@@ -92,7 +88,7 @@ void Phasor::prepare (double newSampleRate) noexcept
 
     applyParameterChanges();
 
-    const auto rampLength = rampLengthFor (sampleRate);
+    const auto rampLength = Ramp::steps (sampleRate, Ramp::longSeconds);
     freeIncrement.reset (rampLength);
     stereoOffset.reset (rampLength);
 
@@ -118,7 +114,7 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
         syncedIncrement = sanitisedTempo (bpm) / 60.0 / beatsPerCycle / sampleRate;
 
         if (! std::isfinite (syncedIncrement))
-            syncedIncrement = fallbackBpm / 60.0 / beatsPerCycle / sampleRate;
+            syncedIncrement = fallbackTempoBpm / 60.0 / beatsPerCycle / sampleRate;
 
         if (isPlaying && std::isfinite (ppqPosition))
             phase = std::fmod (ppqPosition, beatsPerCycle) / beatsPerCycle;

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Clock of all modulation: one master phase in cycles, advanced once per sample,
 // free-running at "speedHz" or following the host tempo ("lfoSync", "speedSync"),
@@ -71,7 +72,8 @@ private:
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Multiplicative> freeIncrement;
     juce::SmoothedValue<double> stereoOffset;
 
-    double speedHz = 1.0; // last applied "speedHz", to re-derive the increment on a rate change
+    double speedHz = parameterDefault (ParamIDs::speedHz); // last applied, to re-derive the increment on a rate change
+    const juce::Range<float> phaseDeltaRange = parameterLimits (ParamIDs::phaseDelta);
     ParameterInbox<numSlots> inbox { { &ParamIDs::speedHz, &ParamIDs::speedSync, &ParamIDs::lfoSync,
                                        &ParamIDs::phaseDelta } };
 

@@ -1,7 +1,5 @@
 #include "engine/output/Ducker.h"
 
-#include "engine/DecibelGain.h"
-
 #include <cmath>
 
 namespace
@@ -49,7 +47,7 @@ void Ducker::applyParameterChanges() noexcept
     float v = 0.0f;
 
     if (take (thresholdSlot, v))
-        threshold = decibelsToGain (v);
+        threshold = juce::Decibels::decibelsToGain (v);
 
     if (take (duckAmtSlot, v))
         amount = v;
@@ -58,13 +56,13 @@ void Ducker::applyParameterChanges() noexcept
     // would grow instead of decay and the knee curve could divide by zero.
     if (take (duckRelSlot, v))
     {
-        releaseTime = juce::jlimit (0.001f, 5.0f, v);
+        releaseTime = releaseRange.clipValue (v);
         updateReleaseCoefficient();
     }
 
     if (take (duckKneeSlot, v))
     {
-        knee = juce::jlimit (0.01f, 1.0f, v);
+        knee = kneeRange.clipValue (v);
         updateKneeFactor();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/modulation/CVProbe.h"
 
 // Lowers the wet path while the side chain is loud: a 100 Hz envelope of the
@@ -50,14 +51,17 @@ private:
     juce::SingleThreadedIIRFilter envelopeFilter;
 
     double sampleRate = 1.0;
-    float releaseTime = 0.1f;
+    float releaseTime = parameterDefault (ParamIDs::duckRel);
     float releaseCoefficient = 0.0f;
     float envelope = 0.0f;
     juce::SingleThreadedIIRFilter gainFilter;
     float threshold = 1.0f;
     float amount = 0.0f;
-    float knee = 0.5f;
+    float knee = parameterDefault (ParamIDs::duckKnee);
     float kneeFactor = 200.0f;
+
+    const juce::Range<float> releaseRange = parameterLimits (ParamIDs::duckRel);
+    const juce::Range<float> kneeRange = parameterLimits (ParamIDs::duckKnee);
 
     ParameterInbox<numSlots> inbox { { &ParamIDs::threshold, &ParamIDs::duckAmt, &ParamIDs::duckRel,
                                        &ParamIDs::duckKnee } };

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Last stage of the block: scales the dry input in the host buffer and adds the wet
 // stereo result through a width/polarity matrix. Owns the six 5 ms gain ramps of the
@@ -26,7 +27,7 @@ public:
     // become ramp targets, each ramp starting from the gain in use.
     void applyParameterChanges() noexcept;
 
-    // Gives every ramp floor(rate * 0.005f) steps, snaps it to its target, then
+    // Gives every ramp its 5 ms of steps, snaps it to its target, then
     // retargets to the current settings (a first prepare fades in from silence).
     void prepare (double sampleRate) noexcept;
 
@@ -53,12 +54,24 @@ private:
 
     enum Slot { muteSlot, drywetSlot, polaritySlot, widthSlot, inputGainSlot, outputGainSlot, numSlots };
 
+    // The "polarity" choices: which wet output channels are inverted.
+    enum Polarity { invertNone = 0, invertLeft, invertRight, invertBoth };
+
     float muteGain = 1.0f;
-    float width = 1.0f;
-    float mix = 0.5f;
+    float width = parameterDefault (ParamIDs::width);
+    float mix = parameterDefault (ParamIDs::drywet);
     float inputGain = 1.0f;
     float outputGain = 1.0f;
-    int polarity = 0;
+    int polarity = invertNone;
+
+    // Settings are held to the parameter ranges (the gains to their top), outside which the square
+    // roots and the gains would leave the real numbers.
+    const juce::Range<float> muteRange = parameterLimits (ParamIDs::mute);
+    const juce::Range<float> mixRange = parameterLimits (ParamIDs::drywet);
+    const juce::Range<float> polarityRange = parameterLimits (ParamIDs::polarity);
+    const juce::Range<float> widthRange = parameterLimits (ParamIDs::width);
+    const float inputGainTop = parameterLimits (ParamIDs::inputGain).getEnd();
+    const float outputGainTop = parameterLimits (ParamIDs::outputGain).getEnd();
 
     juce::SmoothedValue<float> dryRamp;
     juce::SmoothedValue<float> leftFromLeftRamp;

@@ -199,7 +199,7 @@ TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
 
     EXPECT_EQ (presets.programName.get(), "Warm");
     EXPECT_EQ (rawValue (processor, "drywet"), 0.25f);
-    EXPECT_EQ (processor.getPendingReset(), 1);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
     EXPECT_EQ (presets.currentPresetIndex, 5);
 }
 
@@ -226,7 +226,7 @@ TEST_F (PresetsHandlerTest, FilesThatAreNotPresetsLoadNothing)
         EXPECT_FALSE (presets.loadPresetFile (c.file));
         EXPECT_EQ (presets.programName.get(), "Default program");
         EXPECT_EQ (rawValue (processor, "drywet"), 0.5f);
-        EXPECT_EQ (processor.getPendingReset(), 0);
+        EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F (PresetsHandlerTest, OnlyRegularFilesArePresets)
 
     EXPECT_FALSE (presets.loadPresetFile (device));
     EXPECT_EQ (presets.programName.get(), "Default program");
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
 }
 
 TEST_F (PresetsHandlerTest, AFileOfExactlyTheLimitLoads)
