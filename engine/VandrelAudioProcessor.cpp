@@ -174,7 +174,7 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         {
             // Only short messages matter here; never grow the buffer on this thread. Events stamped
             // outside the host's block act at its first or last sample, as in a block of prepared size.
-            bytes += 6 + (size_t) event.numBytes;
+            bytes += (size_t) MidiEvents::storedSize (event.numBytes);
             const auto position = MidiEvents::positionInBlock (event, numSamples);
             if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && position >= start && position < start + length)
                 chunkMidi.addEvent (event.data, event.numBytes, position - start);

@@ -1,4 +1,5 @@
 #include "engine/delay/TimeComputer.h"
+#include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
 #include "engine/Ramp.h"
 
@@ -157,13 +158,13 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
 
     for (const auto event : notes)
     {
-        if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
+        if (! MidiEvents::isNoteOn (event))
             continue;
 
         // Positions outside the block land on its edges, never before the previous note.
-        const int position = juce::jmax (start, juce::jlimit (0, juce::jmax (0, n - 1), event.samplePosition));
+        const int position = juce::jmax (start, MidiEvents::positionInBlock (event, n));
         fillBase (start, position);
-        time = (double) event.data[1];
+        time = (double) MidiEvents::noteNumber (event);
         update();
         start = position;
     }
