@@ -12,22 +12,6 @@ juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
         .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
 }
 
-namespace
-{
-// Names the calling thread as the one inside processBlock while it lives.
-struct ScopedProcessingThread
-{
-    explicit ScopedProcessingThread (std::atomic<juce::Thread::ThreadID>& slot) noexcept : thread (slot)
-    {
-        thread.store (juce::Thread::getCurrentThreadId());
-    }
-
-    ~ScopedProcessingThread() { thread.store (nullptr); }
-
-    std::atomic<juce::Thread::ThreadID>& thread;
-};
-} // namespace
-
 VandrelAudioProcessor::VandrelAudioProcessor()
     : juce::AudioProcessor (createBuses()),
       parameters (*this, &undoManager, "VandrelParameters", createParameterLayout())
@@ -147,7 +131,7 @@ bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
-    const ScopedProcessingThread processing (processingThread);
+    const ProcessingThread::Scope processing (processingThread);
     const int numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize == 0 || workBuffer.getNumChannels() == 0)

@@ -5,6 +5,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
+#include "engine/ProcessingThread.h"
 #include "engine/delay/KeysHistory.h"
 #include "engine/delay/StereoDelay.h"
 #include "engine/delay/TimeComputerAdapter.h"
@@ -75,12 +76,6 @@ public:
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
-    // True when the calling thread is inside processBlock (some hosts run blocks on the message thread).
-    bool isProcessingOnThisThread() const noexcept
-    {
-        return processingThread.load() == juce::Thread::getCurrentThreadId();
-    }
-
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
 
@@ -95,7 +90,7 @@ public:
     PitchProbe pitchProbe;
 
     juce::File presetFolder { userPresetsFolder() };
-    PresetsHandler presetsHandler { this };
+    PresetsHandler presetsHandler { *this, processingThread };
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
@@ -121,7 +116,7 @@ private:
 
     static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
 
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
+    ProcessingThread processingThread;
     std::atomic<Reset> pendingReset { Reset::none };
     std::atomic<bool> mixLocked { false };
     std::atomic<float> lockedMixValue { 0.5f };

@@ -124,7 +124,7 @@ TEST_F (PresetsHandlerTest, StartsWithTheDefaultProgram)
     EXPECT_EQ (presets.listener.load(), nullptr);
     EXPECT_EQ (presets.currentPresetIndex, 0);
     EXPECT_TRUE (presets.presetFiles.isEmpty());
-    EXPECT_EQ (presets.processor, &processor);
+    EXPECT_EQ (&presets.processor, &processor);
 }
 
 TEST_F (PresetsHandlerTest, ScanListsEachFolderAsASubMenuWithIdsIntoTheFileList)
