@@ -54,7 +54,6 @@ public:
 
     int getNumHeldNotes() const noexcept { return numNotes; }
     int getLastEmittedNote() const noexcept { return lastEmittedNote; }
-    int getPriority() const noexcept { return priority; }
     bool isGlideActive() const noexcept { return glideActive; }
 
 private:

@@ -56,7 +56,6 @@ public:
     bool usesModulation() const noexcept { return modRamp.isSmoothing() || modRamp.getCurrentValue() > 0.0; }
     void toSeconds (int numSamples) noexcept;
 
-    int getUnit() const noexcept { return unit; }
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }

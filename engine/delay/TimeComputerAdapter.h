@@ -39,7 +39,6 @@ public:
     void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
 
     int getActiveUnit() const noexcept { return unit; }
-    const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }
 
 private:
     enum Slot

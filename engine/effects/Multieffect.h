@@ -44,8 +44,6 @@ public:
 
     int getCurrentIndex() const noexcept { return currentIndex; }
     int getSelectedType() const noexcept { return selectedType; }
-    float getAmount() const noexcept { return amount; }
-    Fx& getEffect (int index) noexcept { return *effects.getUnchecked (index); }
     FilterPair& getFilterPair() noexcept { return filterPair; }
 
 private:

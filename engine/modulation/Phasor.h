@@ -46,7 +46,6 @@ public:
     void resetPhase() noexcept { phase = 0.0; }
 
     double getPhase() const noexcept { return phase; }
-    bool isSynced() const noexcept { return synced; }
 
 private:
     using TickFunction = void (*) (Phasor&) noexcept;
