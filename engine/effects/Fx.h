@@ -20,10 +20,10 @@ public:
     virtual void setAmount (float amount) = 0;
     virtual void reset() {}
 
+    // The length of every effect ramp, in steps.
+    static int rampLength (double sampleRate) noexcept { return Ramp::steps (sampleRate, Ramp::shortSeconds); }
+
 protected:
     // The common block path: processSample on each sample pair of channels 0 and 1.
     void processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples);
-
-    // The length of every effect ramp, in steps.
-    static int rampLength (double sampleRate) noexcept { return Ramp::steps (sampleRate, Ramp::shortSeconds); }
 };
