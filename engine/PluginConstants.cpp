@@ -40,32 +40,30 @@ const juce::String productName { "Vandrel" };
 const juce::String userFolderName { "User" };
 const juce::String manualFileName { "Vandrel User Manual.pdf" };
 
-const juce::File& documentsPath()
+namespace
 {
-    static const juce::File folder = PlatformFolders::userDocumentsFolder();
-    return folder;
-}
+struct Folders
+{
+    juce::File documents, maker, product, userPresets, manual;
+};
 
-const juce::File& makerFolder()
+const Folders& folders()
 {
-    static const juce::File folder = documentsPath().getChildFile (makerName);
-    return folder;
+    static const Folders built = [] {
+        Folders f;
+        f.documents = PlatformFolders::userDocumentsFolder();
+        f.maker = f.documents.getChildFile (makerName);
+        f.product = f.maker.getChildFile (productName);
+        f.userPresets = f.product.getChildFile (userFolderName);
+        f.manual = f.product.getChildFile (manualFileName);
+        return f;
+    }();
+    return built;
 }
+} // namespace
 
-const juce::File& productFolder()
-{
-    static const juce::File folder = makerFolder().getChildFile (productName);
-    return folder;
-}
-
-const juce::File& userPresetsFolder()
-{
-    static const juce::File folder = productFolder().getChildFile (userFolderName);
-    return folder;
-}
-
-const juce::File& manualFile()
-{
-    static const juce::File file = productFolder().getChildFile (manualFileName);
-    return file;
-}
+const juce::File& documentsPath() { return folders().documents; }
+const juce::File& makerFolder() { return folders().maker; }
+const juce::File& productFolder() { return folders().product; }
+const juce::File& userPresetsFolder() { return folders().userPresets; }
+const juce::File& manualFile() { return folders().manual; }
