@@ -22,6 +22,9 @@ public:
 
     float getValue() const override { return state.load(); }
     bool get() const noexcept { return state.load() >= 0.5f; }
+
+    // How the engine reads a switch's value in its own units (exactly 0 or 1 from the parameter).
+    static bool isOn (float value) noexcept { return value > 0.5f; }
     operator bool() const noexcept { return get(); }
 
     // Changes the value as a host-visible edit, like the base class's assignment.

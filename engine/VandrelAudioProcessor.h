@@ -6,6 +6,7 @@
 #include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 #include "engine/ProcessingThread.h"
+#include "engine/SwitchParameter.h"
 #include "engine/delay/KeysHistory.h"
 #include "engine/delay/StereoDelay.h"
 #include "engine/delay/TimeComputerAdapter.h"
@@ -114,7 +115,10 @@ private:
     static void clipOutput (juce::AudioBuffer<float>& mainView, int numSamples);
     void feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples);
 
-    static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
+    static bool isOn (const std::atomic<float>* parameter) noexcept
+    {
+        return SwitchParameter::isOn (parameter->load());
+    }
 
     ProcessingThread processingThread;
     std::atomic<Reset> pendingReset { Reset::none };

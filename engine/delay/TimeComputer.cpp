@@ -2,6 +2,7 @@
 #include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
 #include "engine/Ramp.h"
+#include "engine/SwitchParameter.h"
 
 #include <cmath>
 
@@ -111,7 +112,7 @@ void TimeComputer::set (Setting setting, float value) noexcept
             glide.setGlide (glideTime, glideRatio);
             break;
         case Setting::timeLinSmoothing:
-            linearGlide = v > 0.5;
+            linearGlide = SwitchParameter::isOn (value);
             glide.setLinear (linearGlide);
             break;
         case Setting::timeModAmt:

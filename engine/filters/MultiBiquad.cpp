@@ -6,8 +6,6 @@ namespace
 {
     constexpr double pi = juce::MathConstants<double>::pi;
 
-    // The bilinear designs degenerate at half the sample rate (poles on the unit circle).
-    constexpr double highestDesignRatio = 0.49;
     // Below this the designs lose all precision as floats; 0 or NaN would divide by zero.
     constexpr double lowestDesignRatio = 1.0e-6;
     constexpr double lowestQ = 1.0e-3;

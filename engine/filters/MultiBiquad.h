@@ -36,6 +36,10 @@ public:
         onePoleLowPass = 4
     };
 
+    // The highest cut-off a bilinear design takes, as a share of the rate: at half the rate the
+    // designs degenerate (poles on the unit circle) and pass Nyquist.
+    static constexpr double highestDesignRatio = 0.49;
+
     MultiBiquad();
 
     void setSampleRate (double newSampleRate) noexcept;
@@ -64,7 +68,7 @@ public:
     void reset() noexcept;
 
     // The coefficients of a design, for owners that share one design across many filters.
-    // The cut-off is kept between 1e-6 and 0.49 of the rate (0.5 for the one-pole), Q within [1e-3, 1e3].
+    // The cut-off is kept between 1e-6 and highestDesignRatio of the rate (0.5 for the one-pole), Q within [1e-3, 1e3].
     static juce::IIRCoefficients design (int type, double sampleRate, double cutoff, double q) noexcept;
 
     juce::OwnedArray<Stage> filters;

@@ -1,4 +1,6 @@
 #include "engine/modulation/LFO.h"
+#include "engine/SwitchParameter.h"
+#include "engine/filters/MultiBiquad.h"
 
 
 #include <algorithm>
@@ -12,7 +14,6 @@ namespace
 
     // Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
     constexpr double minCutoff = 5.0;
-    constexpr double maxCutoffRatio = 0.49; // at half the rate the design degenerates and passes Nyquist
 
     // A period that is infinite (frequency 0) or longer than an int can count
     // gives no ramp: the value jumps to its target.
@@ -68,7 +69,7 @@ void LFO::applyParameterChanges() noexcept
         numSteps = roundedIn (inbox.get (numStepsSlot), (int) stepsRange.getStart(), (int) stepsRange.getEnd());
 
     if (inbox.contains (changed, rectifySlot))
-        rectifySideChain = inbox.get (rectifySlot) > 0.5f;
+        rectifySideChain = SwitchParameter::isOn (inbox.get (rectifySlot));
 }
 
 void LFO::prepare (double newSampleRate) noexcept
@@ -131,7 +132,7 @@ void LFO::designSideChainFilter() noexcept
     if (! (cutoff >= minCutoff))
         cutoff = minCutoff;
 
-    cutoff = juce::jmin (cutoff, sampleRate * maxCutoffRatio);
+    cutoff = juce::jmin (cutoff, sampleRate * MultiBiquad::highestDesignRatio);
 
     sideChainFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, cutoff, (double) 0.707f));
     sideChainFilterFrequency = frequency;

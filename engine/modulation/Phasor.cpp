@@ -2,6 +2,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/Ramp.h"
+#include "engine/SwitchParameter.h"
 
 #include <cmath>
 
@@ -72,7 +73,7 @@ void Phasor::applySpeedSync (double choice) noexcept
 
 void Phasor::applyLfoSync (double value) noexcept
 {
-    synced = value > 0.5;
+    synced = SwitchParameter::isOn ((float) value);
     tickFunction = synced ? &Phasor::advanceSynced : &Phasor::advanceFree;
 }
 

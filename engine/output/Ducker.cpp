@@ -1,4 +1,5 @@
 #include "engine/output/Ducker.h"
+#include "engine/filters/MultiBiquad.h"
 
 #include <cmath>
 
@@ -13,7 +14,8 @@ namespace
     juce::IIRCoefficients lowPassFor (double sampleRate, double cutoff) noexcept
     {
         // Keeps the design stable at low sample rates.
-        return juce::IIRCoefficients::makeLowPass (sampleRate, juce::jmin (cutoff, 0.49 * sampleRate));
+        return juce::IIRCoefficients::makeLowPass (sampleRate,
+                                                   juce::jmin (cutoff, MultiBiquad::highestDesignRatio * sampleRate));
     }
 
     // |x|, with NaN taken as silence so it never reaches the filters.

@@ -45,8 +45,9 @@ protected:
     void prepare (double rate, int block, float feedback = 0.0f, float xtalk = 0.0f, float levelDelta = 0.0f)
     {
         blockSize = block;
-        prepareWith ({ { ParamIDs::feedback, feedback }, { ParamIDs::xtalk, xtalk }, { ParamIDs::levelDelta, levelDelta } },
-                     rate, block);
+        prepareWith (
+            { { ParamIDs::feedback, feedback }, { ParamIDs::xtalk, xtalk }, { ParamIDs::levelDelta, levelDelta } },
+            rate, block);
     }
 
     // write, read, advance per block, with the delay of each channel held at timeL/timeR seconds.

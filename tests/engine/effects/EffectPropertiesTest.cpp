@@ -280,7 +280,8 @@ TEST_P (EffectPropertiesTest, FiniteAndUnderItsCeilingAtEveryRate)
 
             if (stress.loopSeconds > 0.0)
             {
-                const auto loop = effect_stress::runFeedbackLoop (*fx, rate, stress.loopSeconds, stress.loopFeedback, 1.0f);
+                const auto loop =
+                    effect_stress::runFeedbackLoop (*fx, rate, stress.loopSeconds, stress.loopFeedback, 1.0f);
                 EXPECT_TRUE (loop.allFinite);
                 EXPECT_LT (loop.peak, ceiling);
             }
@@ -298,8 +299,9 @@ TEST_P (EffectPropertiesTest, BlockPathMatchesSamplePath)
         for (auto* fx : { byBlock.get(), bySample.get() })
             fx->setAmount (m.laterAmount); // both ramp the same way
 
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (*byBlock, *bySample, m.blockSize, m.blocks, m.noiseSeed, m.level),
-               m.tolerance);
+    EXPECT_LT (
+        effect_stress::blockVersusSampleDifference (*byBlock, *bySample, m.blockSize, m.blocks, m.noiseSeed, m.level),
+        m.tolerance);
 }
 
 TEST_P (EffectPropertiesTest, BadSamplesDoNotStickAndResetRestoresAFreshState)

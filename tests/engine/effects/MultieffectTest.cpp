@@ -115,8 +115,8 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
         // A host sets the values before it first activates the plug-in.
         Multieffect early;
         early.setRandomSeed (1234);
-        StageSettings::prepareWith (early, { { ParamIDs::FxType, (float) type }, { ParamIDs::Saturation, 0.5f } }, 48000.0,
-                                    512);
+        StageSettings::prepareWith (early, { { ParamIDs::FxType, (float) type }, { ParamIDs::Saturation, 0.5f } },
+                                    48000.0, 512);
         early.reset();
 
         // The same values settled by a second prepare.

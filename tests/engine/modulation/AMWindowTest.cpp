@@ -50,7 +50,8 @@ TEST_F (AMWindowTest, ZeroLengthOrZeroAmountIsTransparent)
     for (const auto& c : cases)
     {
         AMWindow fresh;
-        StageSettings::prepareWith (fresh, { { ParamIDs::amLen, c.amLen }, { ParamIDs::amAmount, c.amAmount } }, blockSize);
+        StageSettings::prepareWith (fresh, { { ParamIDs::amLen, c.amLen }, { ParamIDs::amAmount, c.amAmount } },
+                                    blockSize);
 
         juce::Random random (11);
         for (int ch = 0; ch < 2; ++ch)

@@ -115,7 +115,8 @@ TEST_F (DuckerTest, SilentSideChainKeepsUnityGain)
 
 TEST_F (DuckerTest, HeldDepthFallsToOnePercentOverTheReleaseTime)
 {
-    prepareWith ({ { ParamIDs::threshold, -6.0f }, { ParamIDs::duckAmt, 1.0f }, { ParamIDs::duckRel, 0.5f } }, sampleRate);
+    prepareWith ({ { ParamIDs::threshold, -6.0f }, { ParamIDs::duckAmt, 1.0f }, { ParamIDs::duckRel, 0.5f } },
+                 sampleRate);
     run (1.0, 1.0f);
     const auto settledDepth = 1.0f - work.getSample (0, blockSize - 1);
     ASSERT_GT (settledDepth, 0.9f);
