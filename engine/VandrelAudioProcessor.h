@@ -3,7 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
-#include "engine/ParameterIDs.h"
+#include "engine/ParameterIDs.h" // the IDs its interface takes
+#include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
 #include "engine/ProcessingThread.h"
 #include "engine/SwitchParameter.h"
@@ -123,7 +124,7 @@ private:
     ProcessingThread processingThread;
     std::atomic<Reset> pendingReset { Reset::none };
     std::atomic<bool> mixLocked { false };
-    std::atomic<float> lockedMixValue { 0.5f };
+    std::atomic<float> lockedMixValue { parameterDefault (ParamIDs::drywet) };
     double currentSampleRate = 1.0;
     juce::uint32 tapCounter = 0xFFFFFFFF;
 

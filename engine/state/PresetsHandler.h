@@ -54,8 +54,8 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder()
-    // (or of presetsRoot). Menu item id = index in presetFiles + 1. The presets menu is built here
-    // rather than in the editor because the menu bar hands its juce::PopupMenu to the scan.
+    // (or of presetsRoot). Menu item id = index in presetFiles + 1. The scan fills the menu bar's
+    // juce::PopupMenu itself, so that the item ids and the file list come from one pass.
     void scanPresets (juce::PopupMenu* menu);
     void scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot);
 
