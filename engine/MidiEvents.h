@@ -3,25 +3,43 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Reads MIDI events in place: no message is copied, so SysEx never reaches a fixed buffer.
+// Anything shorter than three bytes is never read as a note or a controller.
 namespace MidiEvents
 {
-    inline bool isNoteOn (const juce::MidiMessageMetadata& event) noexcept
-    {
-        return event.numBytes >= 3 && (event.data[0] & 0xf0) == 0x90 && event.data[2] != 0;
-    }
+    // The status nibble (0x80 note-off, 0x90 note-on, 0xb0 controller...).
+    inline int kind (const juce::MidiMessageMetadata& event) noexcept { return event.data[0] & 0xf0; }
 
-    inline bool isNoteOff (const juce::MidiMessageMetadata& event) noexcept
-    {
-        return event.numBytes >= 3
-               && ((event.data[0] & 0xf0) == 0x80 || ((event.data[0] & 0xf0) == 0x90 && event.data[2] == 0));
-    }
-
+    // 0 to 15.
+    inline int channelIndex (const juce::MidiMessageMetadata& event) noexcept { return event.data[0] & 0x0f; }
     inline int noteNumber (const juce::MidiMessageMetadata& event) noexcept { return event.data[1] & 0x7f; }
     inline int velocity (const juce::MidiMessageMetadata& event) noexcept { return event.data[2] & 0x7f; }
+
+    inline bool isNoteOn (const juce::MidiMessageMetadata& event) noexcept
+    {
+        return event.numBytes >= 3 && kind (event) == 0x90 && event.data[2] != 0;
+    }
+
+    // A note-off, or a note-on with velocity 0.
+    inline bool isNoteOff (const juce::MidiMessageMetadata& event) noexcept
+    {
+        return event.numBytes >= 3 && (kind (event) == 0x80 || (kind (event) == 0x90 && event.data[2] == 0));
+    }
+
+    // Controllers 120 (all sound off) and 123 (all notes off).
+    inline bool endsAllNotes (const juce::MidiMessageMetadata& event) noexcept
+    {
+        return event.numBytes >= 3 && kind (event) == 0xb0 && (event.data[1] == 120 || event.data[1] == 123);
+    }
 
     // Hosts may stamp events outside the block; they are treated as its first or last sample.
     inline int positionInBlock (const juce::MidiMessageMetadata& event, int numSamples) noexcept
     {
         return juce::jlimit (0, juce::jmax (0, numSamples - 1), event.samplePosition);
+    }
+
+    // Bytes an event of numBytes takes in a juce::MidiBuffer: its sample position and size, then the data.
+    inline int storedSize (int numBytes) noexcept
+    {
+        return (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + numBytes;
     }
 } // namespace MidiEvents

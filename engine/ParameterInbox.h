@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -18,6 +20,20 @@ class ParameterInbox
 
 public:
     using Mask = std::uint32_t;
+
+    // The parameter that feeds each slot, in slot order.
+    using SlotIDs = std::array<const juce::String*, (size_t) NumSlots>;
+
+    ParameterInbox() = default;
+    explicit ParameterInbox (const SlotIDs& slotIDs) noexcept : ids (slotIDs) {}
+
+    // Any thread: the value goes to the slot of that parameter; other parameters are ignored.
+    void post (const juce::String& parameterID, float value) noexcept
+    {
+        for (int slot = 0; slot < NumSlots; ++slot)
+            if (ids[(size_t) slot] != nullptr && *ids[(size_t) slot] == parameterID)
+                post (slot, value);
+    }
 
     void post (int slot, float value) noexcept
     {
@@ -46,6 +62,7 @@ public:
     }
 
 private:
+    SlotIDs ids {};
     std::array<std::atomic<float>, (size_t) NumSlots> values {};
     std::atomic<Mask> pending { 0 };
 };

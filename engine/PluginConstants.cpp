@@ -40,8 +40,30 @@ const juce::String productName { "Vandrel" };
 const juce::String userFolderName { "User" };
 const juce::String manualFileName { "Vandrel User Manual.pdf" };
 
-const juce::File documentsPath = PlatformFolders::userDocumentsFolder();
-const juce::File makerFolder = PlatformFolders::join (documentsPath, makerName);
-const juce::File productFolder = PlatformFolders::join (makerFolder, productName);
-const juce::File userPresetsFolder = PlatformFolders::join (productFolder, userFolderName);
-const juce::File manualFile = PlatformFolders::join (productFolder, manualFileName);
+namespace
+{
+struct Folders
+{
+    juce::File documents, maker, product, userPresets, manual;
+};
+
+const Folders& folders()
+{
+    static const Folders built = [] {
+        Folders f;
+        f.documents = PlatformFolders::userDocumentsFolder();
+        f.maker = f.documents.getChildFile (makerName);
+        f.product = f.maker.getChildFile (productName);
+        f.userPresets = f.product.getChildFile (userFolderName);
+        f.manual = f.product.getChildFile (manualFileName);
+        return f;
+    }();
+    return built;
+}
+} // namespace
+
+const juce::File& documentsPath() { return folders().documents; }
+const juce::File& makerFolder() { return folders().maker; }
+const juce::File& productFolder() { return folders().product; }
+const juce::File& userPresetsFolder() { return folders().userPresets; }
+const juce::File& manualFile() { return folders().manual; }

@@ -4,8 +4,14 @@
 #include <map>
 #include <utility>
 
-// Shared read-only values: tempo-sync table, choice lists, parameter IDs, names
-// and folders. Built once at static initialisation, never changed afterwards.
+// Shared read-only values: tempo-sync table, choice lists, names and folders. Never changed once
+// built. The parameter IDs are in ParameterIDs.h.
+
+// The longest delay the line holds, in seconds.
+inline constexpr double maxDelaySeconds = 10.0;
+
+// The tempo taken when the host gives none, or none that is a positive number.
+inline constexpr double fallbackTempoBpm = 120.0;
 
 // Key 0..29 -> division name and its length in whole notes.
 extern const std::map<int, std::pair<juce::String, double>> syncDivisions;
@@ -18,64 +24,15 @@ extern const juce::StringArray fxTypeNames;
 extern const juce::StringArray polarityNames;
 extern const juce::StringArray interpolationNames;
 
-// Parameter IDs, named after their own texts.
-namespace ParamIDs
-{
-    inline const juce::String drywet { "drywet" };
-    inline const juce::String mute { "mute" };
-    inline const juce::String width { "width" };
-    inline const juce::String polarity { "polarity" };
-    inline const juce::String midiImp { "midiImp" };
-    inline const juce::String inputGain { "inputGain" };
-    inline const juce::String outputGain { "outputGain" };
-    inline const juce::String monoInput { "monoInput" };
-    inline const juce::String lfoSync { "lfoSync" };
-    inline const juce::String speedHz { "speedHz" };
-    inline const juce::String speedSync { "speedSync" };
-    inline const juce::String shape { "shape" };
-    inline const juce::String phaseDelta { "phaseDelta" };
-    inline const juce::String numSteps { "numSteps" };
-    inline const juce::String rectSCinLFO { "rectSCinLFO" };
-    inline const juce::String feedback { "feedback" };
-    inline const juce::String xtalk { "xtalk" };
-    inline const juce::String levelDelta { "levelDelta" };
-    inline const juce::String timeDelta { "timeDelta" };
-    inline const juce::String timeSmoothing { "timeSmoothing" };
-    inline const juce::String timeLinSmoothing { "timeLinSmoothing" };
-    inline const juce::String timeSmtRatio { "timeSmtRatio" };
-    inline const juce::String timeUnit { "timeUnit" };
-    inline const juce::String timeModAmt { "timeModAmt" };
-    inline const juce::String timeMTName { "timeMTName" };
-    inline const juce::String timeSmpName { "timeSmpName" };
-    inline const juce::String timeMS { "timeMS" };
-    inline const juce::String timeHZ { "timeHZ" };
-    inline const juce::String timeBPM { "timeBPM" };
-    inline const juce::String timeNN { "timeNN" };
-    inline const juce::String timeTune { "timeTune" };
-    inline const juce::String FxRouting { "FxRouting" };
-    inline const juce::String FxType { "FxType" };
-    inline const juce::String LPF { "LPF" };
-    inline const juce::String HPF { "HPF" };
-    inline const juce::String Saturation { "Saturation" };
-    inline const juce::String midiTap { "midiTap" };
-    inline const juce::String amLen { "amLen" };
-    inline const juce::String amAmount { "amAmount" };
-    inline const juce::String threshold { "threshold" };
-    inline const juce::String duckAmt { "duckAmt" };
-    inline const juce::String duckRel { "duckRel" };
-    inline const juce::String duckSide { "duckSide" };
-    inline const juce::String duckKnee { "duckKnee" };
-    inline const juce::String interpolation { "interpolation" };
-    inline const juce::String voicesteal { "voicesteal" };
-} // namespace ParamIDs
-
 extern const juce::String makerName;
 extern const juce::String productName;
 extern const juce::String userFolderName;
 extern const juce::String manualFileName;
 
-extern const juce::File documentsPath;
-extern const juce::File makerFolder;
-extern const juce::File productFolder;
-extern const juce::File userPresetsFolder;
-extern const juce::File manualFile;
+// The folders, built when first asked for: a host that only loads the plug-in to list it makes no
+// folder lookup. Nothing is created here.
+const juce::File& documentsPath();
+const juce::File& makerFolder();       // documents/Ostrand
+const juce::File& productFolder();     // documents/Ostrand/Vandrel: the presets root
+const juce::File& userPresetsFolder(); // documents/Ostrand/Vandrel/User
+const juce::File& manualFile();        // documents/Ostrand/Vandrel/Vandrel User Manual.pdf

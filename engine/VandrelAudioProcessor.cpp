@@ -13,22 +13,6 @@ juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
         .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
 }
 
-namespace
-{
-// Names the calling thread as the one inside processBlock while it lives.
-struct ScopedProcessingThread
-{
-    explicit ScopedProcessingThread (std::atomic<juce::Thread::ThreadID>& slot) noexcept : thread (slot)
-    {
-        thread.store (juce::Thread::getCurrentThreadId());
-    }
-
-    ~ScopedProcessingThread() { thread.store (nullptr); }
-
-    std::atomic<juce::Thread::ThreadID>& thread;
-};
-} // namespace
-
 VandrelAudioProcessor::VandrelAudioProcessor()
     : juce::AudioProcessor (createBuses()),
       parameters (*this, &undoManager, "VandrelParameters", createParameterLayout())
@@ -148,7 +132,7 @@ bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
-    const ScopedProcessingThread processing (processingThread);
+    const ProcessingThread::Scope processing (processingThread);
     const int numSamples = buffer.getNumSamples();
 
     if (preparedBlockSize == 0 || workBuffer.getNumChannels() == 0)
@@ -175,7 +159,7 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         {
             // Only short messages matter here; never grow the buffer on this thread. Events stamped
             // outside the host's block act at its first or last sample, as in a block of prepared size.
-            bytes += 6 + (size_t) event.numBytes;
+            bytes += (size_t) MidiEvents::storedSize (event.numBytes);
             const auto position = MidiEvents::positionInBlock (event, numSamples);
             if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && position >= start && position < start + length)
                 chunkMidi.addEvent (event.data, event.numBytes, position - start);
@@ -188,7 +172,7 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiMessages)
 {
     // 1. Pending reset.
-    if (pendingReset.load() != 0)
+    if (pendingReset.load() != Reset::none)
         resetProcessingState();
 
     // 2. Sizes and views.
@@ -240,12 +224,12 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
 
     // 18-20. Effect before, delay, effect after.
     stereoDelay.applyParameterChanges();
-    if (stereoDelay.getRouting() == 0)
+    if (stereoDelay.getRouting() == StereoDelay::before)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
     stereoDelay.write (workBuffer, numSamples);
     stereoDelay.read (workBuffer, timeBuffer, numSamples);
     stereoDelay.advanceWriteIndex (numSamples);
-    if (stereoDelay.getRouting() == 3)
+    if (stereoDelay.getRouting() == StereoDelay::after)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
 
     // 21-22. Window, ducker.
@@ -260,8 +244,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
 
 void VandrelAudioProcessor::resetProcessingState()
 {
-    const auto mode = pendingReset.exchange (0);
-    if (mode == 2)
+    if (pendingReset.exchange (Reset::none) == Reset::panic)
     {
         setParameterToDefault (ParamIDs::feedback);
         setParameterToDefault (ParamIDs::Saturation);
@@ -279,7 +262,7 @@ juce::AudioPlayHead::CurrentPositionInfo VandrelAudioProcessor::getPlayHeadPosit
 {
     juce::AudioPlayHead::CurrentPositionInfo position;
     position.resetToDefault();
-    position.bpm = 120.0;
+    position.bpm = fallbackTempoBpm;
     position.timeSigNumerator = 4;
     position.timeSigDenominator = 4;
 
@@ -306,7 +289,8 @@ juce::AudioPlayHead::CurrentPositionInfo VandrelAudioProcessor::getPlayHeadPosit
 
 bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
 {
-    const auto limit = (juce::int64) (currentSampleRate * 10.0 * 0.5);
+    // Half the longest delay: taps further apart start over.
+    const auto limit = (juce::int64) (currentSampleRate * maxDelaySeconds * 0.5);
     return (juce::int64) tapCounter < limit;
 }
 
@@ -368,7 +352,7 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
 
 void VandrelAudioProcessor::setTimeFromTap (float milliseconds)
 {
-    constexpr float msUnit = 2.0f;
+    constexpr auto msUnit = (float) TimeComputer::milliseconds;
     if (timeUnitParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, timeUnitParameter->getValue())) != msUnit)
     {
         timeUnitParameter->beginChangeGesture();
@@ -471,7 +455,7 @@ void VandrelAudioProcessor::feedOutputProbes (const juce::AudioBuffer<float>& ma
 double VandrelAudioProcessor::getTailLengthSeconds() const
 {
     // The longest echo the line holds; a host trusting 0 would cut the echoes off when rendering.
-    return 10.0;
+    return maxDelaySeconds;
 }
 
 juce::AudioProcessorEditor* VandrelAudioProcessor::createEditor()
@@ -500,7 +484,7 @@ void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     if (auto document = StateBlob::read (data, sizeInBytes))
     {
-        requestReset (1);
+        requestReset (Reset::stateReplaced);
         StateBlob::applyParameters (*document, parameters);
         const auto name = StateBlob::programNameOf (*document);
         presetsHandler.setProgramName (name);
@@ -522,10 +506,10 @@ void VandrelAudioProcessor::setParamLocked (const juce::String& parameterID, boo
         mixLocked = locked;
 }
 
-void VandrelAudioProcessor::requestReset (int mode) noexcept
+void VandrelAudioProcessor::requestReset (Reset kind) noexcept
 {
     auto pending = pendingReset.load();
-    while (mode > pending && ! pendingReset.compare_exchange_weak (pending, mode))
+    while (kind > pending && ! pendingReset.compare_exchange_weak (pending, kind))
     {
     }
 }

@@ -3,7 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
+#include "engine/ParameterIDs.h" // the IDs its interface takes
+#include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
+#include "engine/ProcessingThread.h"
+#include "engine/SwitchParameter.h"
 #include "engine/delay/KeysHistory.h"
 #include "engine/delay/StereoDelay.h"
 #include "engine/delay/TimeComputerAdapter.h"
@@ -50,10 +54,18 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Any thread: the next block resets the processing state (1 state replaced, 2 panic).
-    // A pending panic is never downgraded by a weaker request.
-    void requestReset (int mode) noexcept;
-    int getPendingReset() const noexcept { return pendingReset.load(); }
+    // What the next block resets: the processing state after the state was replaced, and for a
+    // panic also "feedback" and "Saturation". A pending panic is never downgraded by a weaker request.
+    enum class Reset
+    {
+        none = 0,
+        stateReplaced = 1,
+        panic = 2
+    };
+
+    // Any thread.
+    void requestReset (Reset kind) noexcept;
+    Reset getPendingReset() const noexcept { return pendingReset.load(); }
 
     void setParameterToDefault (const juce::String& parameterID);
     void randomizeParameter (const juce::String& parameterID, float offset, float range);
@@ -65,12 +77,6 @@ public:
     void setParamLocked (const juce::String& parameterID, bool locked);
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
-
-    // True when the calling thread is inside processBlock (some hosts run blocks on the message thread).
-    bool isProcessingOnThisThread() const noexcept
-    {
-        return processingThread.load() == juce::Thread::getCurrentThreadId();
-    }
 
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
@@ -85,8 +91,8 @@ public:
     LFOProbe lfoProbeRight;
     PitchProbe pitchProbe;
 
-    juce::File presetFolder { userPresetsFolder };
-    PresetsHandler presetsHandler { this };
+    juce::File presetFolder { userPresetsFolder() };
+    PresetsHandler presetsHandler { *this, processingThread };
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
@@ -110,12 +116,15 @@ private:
     static void clipOutput (juce::AudioBuffer<float>& mainView, int numSamples);
     void feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples);
 
-    static bool isOn (const std::atomic<float>* parameter) noexcept { return parameter->load() > 0.5f; }
+    static bool isOn (const std::atomic<float>* parameter) noexcept
+    {
+        return SwitchParameter::isOn (parameter->load());
+    }
 
-    std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
-    std::atomic<int> pendingReset { 0 };
+    ProcessingThread processingThread;
+    std::atomic<Reset> pendingReset { Reset::none };
     std::atomic<bool> mixLocked { false };
-    std::atomic<float> lockedMixValue { 0.5f };
+    std::atomic<float> lockedMixValue { parameterDefault (ParamIDs::drywet) };
     double currentSampleRate = 1.0;
     juce::uint32 tapCounter = 0xFFFFFFFF;
 

@@ -28,6 +28,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_TSAN=ON -DVANDREL_END_TO_END_TESTS=OFF
 cmake --build build-tsan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure -R 'OtherThreads|ProbeTest|ParameterInbox'
+    ctest --test-dir build-tsan --output-on-failure -L threads
 
 ctest --test-dir build --output-on-failure -j "$jobs"

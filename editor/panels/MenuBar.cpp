@@ -161,7 +161,7 @@ void MenuBar::buttonClicked (juce::Button* button)
     else if (button == presetsButton.get())
         showPresetsMenu();
     else if (button == panicButton.get())
-        processor->requestReset (2);
+        processor->requestReset (VandrelAudioProcessor::Reset::panic);
 }
 
 void MenuBar::stepPreset (int direction)
@@ -184,7 +184,7 @@ void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
     const auto saving = mode == MenuBarDialogs::FileMode::save;
     // Made now so that a first save starts inside it.
     if (saving)
-        userPresetsFolder.createDirectory();
+        userPresetsFolder().createDirectory();
 
     dialogOpen = true;
     dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern },
@@ -284,6 +284,6 @@ void MenuBar::menuItemChosen (int itemId)
 
 void MenuBar::openManual()
 {
-    if (manualFile.existsAsFile())
-        dialogs->openDocument (manualFile);
+    if (manualFile().existsAsFile())
+        dialogs->openDocument (manualFile());
 }

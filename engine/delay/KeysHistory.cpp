@@ -1,23 +1,12 @@
 #include "engine/delay/KeysHistory.h"
-#include "engine/PluginConstants.h"
+#include "engine/MidiEvents.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int headerBytes = (int) (sizeof (juce::int32) + sizeof (juce::uint16)); // per MidiBuffer event
 constexpr float legatoVelocity = 0.008f;
 } // namespace
-
-void KeysHistory::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::timeSmoothing)
-        inbox.post (glideSlot, newValue);
-    else if (parameterID == ParamIDs::timeUnit || parameterID == ParamIDs::midiImp)
-        inbox.post (clearSlot, newValue);
-    else if (parameterID == ParamIDs::voicesteal)
-        inbox.post (prioritySlot, newValue);
-}
 
 void KeysHistory::prepare (juce::MidiBuffer& output)
 {
@@ -28,15 +17,17 @@ void KeysHistory::prepare (juce::MidiBuffer& output)
 
 void KeysHistory::applyParameterChanges() noexcept
 {
+    using Inbox = ParameterInbox<numSlots>;
     const auto changed = inbox.takeChanged();
 
-    if (ParameterInbox<numSlots>::contains (changed, glideSlot))
+    if (Inbox::contains (changed, glideSlot))
         glideActive = inbox.get (glideSlot) != 0.0f;
 
-    if (ParameterInbox<numSlots>::contains (changed, clearSlot))
+    // A new unit or a switched test impulse: the held notes no longer mean what they did.
+    if (Inbox::contains (changed, timeUnitSlot) || Inbox::contains (changed, midiImpSlot))
         dropHeldNotes();
 
-    if (ParameterInbox<numSlots>::contains (changed, prioritySlot))
+    if (Inbox::contains (changed, prioritySlot))
         priority = (int) juce::jlimit (-1.0f, 4.0f, std::nearbyint (inbox.get (prioritySlot))); // ties to even
 }
 
@@ -93,7 +84,7 @@ bool KeysHistory::removeFirst (int note) noexcept
 void KeysHistory::copyEvent (const juce::uint8* data, int numBytes, int position, juce::MidiBuffer& output) noexcept
 {
     // Never let the output grow on the audio thread.
-    if (output.data.size() + headerBytes + numBytes > reservedBytes)
+    if (output.data.size() + MidiEvents::storedSize (numBytes) > reservedBytes)
         return;
 
     output.addEvent (data, numBytes, position);
@@ -132,7 +123,7 @@ void KeysHistory::noteOff (const juce::MidiMessageMetadata& event, int position,
     copyEvent (event.data, event.numBytes, position, output);
 
     if (numNotes > 0 && priorityNote() != lastEmittedNote)
-        emitPriorityNote (event.data[0] & 0x0F, position, output);
+        emitPriorityNote (MidiEvents::channelIndex (event), position, output);
 }
 
 void KeysHistory::process (const juce::MidiBuffer& input, juce::MidiBuffer& output, int numSamples) noexcept
@@ -140,38 +131,25 @@ void KeysHistory::process (const juce::MidiBuffer& input, juce::MidiBuffer& outp
     applyParameterChanges();
     output.clear();
 
-    const int lastPosition = juce::jmax (0, numSamples - 1);
-
     for (const auto event : input)
     {
-        const int position = juce::jlimit (0, lastPosition, event.samplePosition);
-        const auto* d = event.data;
+        const int position = MidiEvents::positionInBlock (event, numSamples);
 
-        // Anything shorter than three bytes is passed on, never read as a note.
-        if (event.numBytes < 3)
+        if (MidiEvents::isNoteOn (event))
         {
-            copyEvent (d, event.numBytes, position, output);
-            continue;
+            noteOn (MidiEvents::channelIndex (event), event.data[1], event.data[2], position, output);
         }
-
-        const int type = d[0] & 0xF0;
-
-        if (type == 0x90 && d[2] != 0)
-        {
-            noteOn (d[0] & 0x0F, d[1], d[2], position, output);
-        }
-        else if (type == 0x80 || type == 0x90)
+        else if (MidiEvents::isNoteOff (event))
         {
             noteOff (event, position, output);
         }
-        else if (type == 0xB0 && (d[1] == 123 || d[1] == 120))
-        {
-            copyEvent (d, event.numBytes, position, output);
-            dropHeldNotes();
-        }
         else
         {
-            copyEvent (d, event.numBytes, position, output);
+            // Everything else passes on; anything shorter than three bytes is never read as a note.
+            copyEvent (event.data, event.numBytes, position, output);
+
+            if (MidiEvents::endsAllNotes (event))
+                dropHeldNotes();
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 
 // Turns the block's MIDI into a monophonic stream: keeps the held notes and, by the
@@ -31,7 +32,10 @@ public:
     ~KeysHistory() override = default;
 
     // Any thread: only posts the value; the audio thread applies it at the start of its next block.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Before processing (not the audio thread): reserves the output buffer.
     void prepare (juce::MidiBuffer& output);
@@ -50,14 +54,14 @@ public:
 
     int getNumHeldNotes() const noexcept { return numNotes; }
     int getLastEmittedNote() const noexcept { return lastEmittedNote; }
-    int getPriority() const noexcept { return priority; }
     bool isGlideActive() const noexcept { return glideActive; }
 
 private:
     enum Slot
     {
         glideSlot,
-        clearSlot,
+        timeUnitSlot,
+        midiImpSlot,
         prioritySlot,
         numSlots
     };
@@ -78,7 +82,8 @@ private:
     bool startedFromEmpty = true;
 
     int reservedBytes = 0;
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::timeSmoothing, &ParamIDs::timeUnit, &ParamIDs::midiImp,
+                                       &ParamIDs::voicesteal } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeysHistory)
 };

@@ -1,6 +1,7 @@
 #include "engine/delay/StereoDelay.h"
 
 #include "engine/PluginConstants.h"
+#include "engine/Ramp.h"
 
 #include <cmath>
 
@@ -27,20 +28,6 @@ namespace
     }
 }
 
-void StereoDelay::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::levelDelta)
-        inbox.post (levelDeltaSlot, newValue);
-    else if (parameterID == ParamIDs::feedback)
-        inbox.post (feedbackSlot, newValue);
-    else if (parameterID == ParamIDs::xtalk)
-        inbox.post (xtalkSlot, newValue);
-    else if (parameterID == ParamIDs::interpolation)
-        inbox.post (interpolationSlot, newValue);
-    else if (parameterID == ParamIDs::FxRouting)
-        inbox.post (routingSlot, newValue);
-}
-
 void StereoDelay::applyParameterChanges() noexcept
 {
     applyOwnChanges();
@@ -60,16 +47,16 @@ void StereoDelay::applyOwnChanges() noexcept
 
     if (take (levelDeltaSlot, value))
     {
-        levelDelta = juce::jlimit (-2.0f, 2.0f, value);
+        levelDelta = levelDeltaRange.clipValue (value);
         updateLevels();
     }
 
     if (take (feedbackSlot, value))
-        feedbackRamp.setTargetValue (juce::jlimit (-2.0f, 2.0f, value));
+        feedbackRamp.setTargetValue (feedbackRange.clipValue (value));
 
     if (take (xtalkSlot, value))
     {
-        crossTalk = juce::jlimit (0.0f, 1.0f, value);
+        crossTalk = crossTalkRange.clipValue (value);
         updateCrossTalk();
     }
 
@@ -109,7 +96,7 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
 
     sampleRate = newSampleRate;
     maxBlockSize = std::max (1, maximumBlockSize);
-    maxDelaySamples = std::max (0.0, std::nearbyint (sampleRate * 10.0));
+    maxDelaySamples = std::max (0.0, std::nearbyint (sampleRate * maxDelaySeconds));
     length = (int) maxDelaySamples + maxBlockSize;
     delayBuffer.setSize (2, length);
 
@@ -117,7 +104,7 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::clear (delayBuffer.getWritePointer (ch), length);
 
-    const int rampSteps = (int) (sampleRate * (double) 0.005f);
+    const int rampSteps = Ramp::steps (sampleRate, Ramp::shortSeconds);
     feedbackRamp.reset (rampSteps);
     directRamp.reset (rampSteps);
     crossRamp.reset (rampSteps);
@@ -232,7 +219,7 @@ void StereoDelay::readBlock (float* const* out, const double* const* time, int n
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            // In samples, NaN-safe, never past 10 s.
+            // In samples, NaN-safe, never past the longest delay.
             const double samples = rate * time[ch][i];
             d[ch] = samples > 0.0 ? std::min (samples, maxDelay) : 0.0;
 

@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/effects/Multieffect.h"
 
 // The two-channel delay line of the wet path: up to 10 s per channel, set per sample,
@@ -23,7 +25,10 @@ public:
     ~StereoDelay() override = default;
 
     // Any thread.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     void prepare (double newSampleRate, int maximumBlockSize);
     void reset() noexcept;
@@ -85,8 +90,14 @@ private:
                                                                 &StereoDelay::readBlock<&StereoDelay::readAllpass> };
 
     int maxBlockSize = 1;
-    double maxDelaySamples = 0.0; // 10 s: never reaches the samples of the current block
-    ParameterInbox<numSlots> inbox;
+    double maxDelaySamples = 0.0; // maxDelaySeconds: never reaches the samples of the current block
+
+    // Values are held to the parameter ranges.
+    const juce::Range<float> levelDeltaRange = parameterLimits (ParamIDs::levelDelta);
+    const juce::Range<float> feedbackRange = parameterLimits (ParamIDs::feedback);
+    const juce::Range<float> crossTalkRange = parameterLimits (ParamIDs::xtalk);
+    ParameterInbox<numSlots> inbox { { &ParamIDs::levelDelta, &ParamIDs::feedback, &ParamIDs::xtalk,
+                                       &ParamIDs::interpolation, &ParamIDs::FxRouting } };
 
     JUCE_DECLARE_NON_COPYABLE (StereoDelay)
 };

@@ -1,5 +1,8 @@
 #include "engine/delay/TimeComputer.h"
-#include "engine/PluginConstants.h"
+#include "engine/MidiEvents.h"
+#include "engine/ParameterIDs.h"
+#include "engine/Ramp.h"
+#include "engine/SwitchParameter.h"
 
 #include <cmath>
 
@@ -51,7 +54,7 @@ void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
     glide.prepare (sampleRate);
     glideStarted = false;
 
-    modRamp.reset ((int) std::floor (sampleRate * (double) 0.005f));
+    modRamp.reset (Ramp::steps (sampleRate, Ramp::shortSeconds));
     modRamp.setCurrentAndTargetValue (modAmount);
 
     glide.setGlide (glideTime, glideRatio);
@@ -109,7 +112,7 @@ void TimeComputer::set (Setting setting, float value) noexcept
             glide.setGlide (glideTime, glideRatio);
             break;
         case Setting::timeLinSmoothing:
-            linearGlide = v > 0.5;
+            linearGlide = SwitchParameter::isOn (value);
             glide.setLinear (linearGlide);
             break;
         case Setting::timeModAmt:
@@ -156,13 +159,13 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
 
     for (const auto event : notes)
     {
-        if (event.numBytes < 3 || (event.data[0] & 0xF0) != 0x90 || event.data[2] == 0)
+        if (! MidiEvents::isNoteOn (event))
             continue;
 
         // Positions outside the block land on its edges, never before the previous note.
-        const int position = juce::jmax (start, juce::jlimit (0, juce::jmax (0, n - 1), event.samplePosition));
+        const int position = juce::jmax (start, MidiEvents::positionInBlock (event, n));
         fillBase (start, position);
-        time = (double) event.data[1];
+        time = (double) MidiEvents::noteNumber (event);
         update();
         start = position;
     }

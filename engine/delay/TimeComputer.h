@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/ParameterIDs.h"
+#include "engine/ParameterLayout.h"
 #include "engine/filters/OnePoleSmoother.h"
 
 // Delay time for one time unit: keeps the unit's value, spreads it over the two
@@ -54,7 +56,6 @@ public:
     bool usesModulation() const noexcept { return modRamp.isSmoothing() || modRamp.getCurrentValue() > 0.0; }
     void toSeconds (int numSamples) noexcept;
 
-    int getUnit() const noexcept { return unit; }
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }
@@ -72,8 +73,8 @@ private:
     double deltaScale;
     double timeDelta = 0.0;
     double modAmount = 0.0;
-    double glideTime = 0.5;
-    double glideRatio = 0.25;
+    double glideTime = parameterDefault (ParamIDs::timeSmoothing);
+    double glideRatio = parameterDefault (ParamIDs::timeSmtRatio);
     double tune = 0.0;
     juce::SmoothedValue<double> modRamp { 0.0 };
     int kind;

@@ -1,57 +1,46 @@
 #include "engine/delay/TimeComputerAdapter.h"
+#include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int defaultDivision = 11; // "1/8d "
-
 // Far beyond the longest delay; keeps absurd host tempos from flooding the glide's running sums.
 constexpr double longestTempoTimeMs = 1.0e6;
 
 double divisionLength (int index) noexcept
 {
-    const auto entry = syncDivisions.find (juce::jlimit (0, (int) syncDivisions.size() - 1, index));
-    return entry != syncDivisions.end() ? entry->second.second : 0.1875;
+    // Keys run from 0 without a gap.
+    return syncDivisions.find (juce::jlimit (0, (int) syncDivisions.size() - 1, index))->second.second;
+}
+
+// One division at the given tempo, in ms.
+double tempoTimeMs (double bpm, double division) noexcept
+{
+    return 60.0 / bpm * 1000.0 * division * 4.0;
+}
+
+double startingTime (const juce::String& parameterID)
+{
+    return (double) parameterDefault (parameterID);
 }
 } // namespace
 
 TimeComputerAdapter::TimeComputerAdapter()
-    : division (divisionLength (defaultDivision))
+    : division (divisionLength ((int) parameterDefault (ParamIDs::timeBPM)))
 {
-    bpmTimeMs = division * 2000.0;
+    using namespace ParamIDs;
+    bpmTimeMs = tempoTimeMs (fallbackTempoBpm, division);
 
-    computers.add (new TimeComputer (10.0, TimeComputer::meters));
-    computers.add (new TimeComputer (1024.0, TimeComputer::samples));
-    computers.add (new TimeComputer (500.0, TimeComputer::milliseconds));
+    // Each starts at its parameter's default; "MIDI" at the "timeNN" default until a note arrives.
+    computers.add (new TimeComputer (startingTime (timeMTName), TimeComputer::meters));
+    computers.add (new TimeComputer (startingTime (timeSmpName), TimeComputer::samples));
+    computers.add (new TimeComputer (startingTime (timeMS), TimeComputer::milliseconds));
     computers.add (new TimeComputer (bpmTimeMs, TimeComputer::tempo));
-    computers.add (new TimeComputer (50.0, TimeComputer::hertz));
-    computers.add (new TimeComputer (45.0, TimeComputer::noteNumber));
-    computers.add (new TimeComputer (45.0, TimeComputer::midiNote));
-}
-
-int TimeComputerAdapter::slotOf (const juce::String& id) noexcept
-{
-    const juce::String* ids[numSlots] = { &ParamIDs::timeUnit,      &ParamIDs::timeMTName,       &ParamIDs::timeSmpName,
-                                          &ParamIDs::timeMS,        &ParamIDs::timeHZ,           &ParamIDs::timeNN,
-                                          &ParamIDs::timeTune,      &ParamIDs::timeBPM,          &ParamIDs::timeSmoothing,
-                                          &ParamIDs::timeLinSmoothing, &ParamIDs::timeModAmt,    &ParamIDs::timeDelta,
-                                          &ParamIDs::timeSmtRatio };
-
-    for (int slot = 0; slot < numSlots; ++slot)
-        if (id == *ids[slot])
-            return slot;
-
-    return -1;
-}
-
-void TimeComputerAdapter::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    const int slot = slotOf (parameterID);
-
-    if (slot >= 0)
-        inbox.post (slot, newValue);
+    computers.add (new TimeComputer (startingTime (timeHZ), TimeComputer::hertz));
+    computers.add (new TimeComputer (startingTime (timeNN), TimeComputer::noteNumber));
+    computers.add (new TimeComputer (startingTime (timeNN), TimeComputer::midiNote));
 }
 
 void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexcept
@@ -134,12 +123,12 @@ void TimeComputerAdapter::release()
 void TimeComputerAdapter::refreshTempo (double bpm) noexcept
 {
     if (! std::isfinite (bpm) || bpm <= 0.0)
-        bpm = 120.0;
+        bpm = fallbackTempoBpm;
 
     if (bpm == lastBpm && division == lastDivision)
         return;
 
-    bpmTimeMs = juce::jmin (longestTempoTimeMs, 60.0 / bpm * 1000.0 * division * 4.0);
+    bpmTimeMs = juce::jmin (longestTempoTimeMs, tempoTimeMs (bpm, division));
     computers.getUnchecked (TimeComputer::tempo)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
     lastBpm = bpm;
     lastDivision = division;
@@ -182,6 +171,6 @@ void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& not
 
         // Written so that NaN lands on 0.
         for (int i = 0; i < n; ++i)
-            out[i] = in[i] > 0.0 ? (in[i] < maximumSeconds ? in[i] : maximumSeconds) : 0.0;
+            out[i] = in[i] > 0.0 ? (in[i] < maxDelaySeconds ? in[i] : maxDelaySeconds) : 0.0;
     }
 }

@@ -2,12 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/delay/TimeComputer.h"
 
 // Owns the seven time computers, routes the time parameters to them, follows the
 // host tempo for "BPM" and renders the active unit's delay time (seconds, within
-// [0, 10]) into the processor's time buffer once per block.
+// [0, maxDelaySeconds]) into the processor's time buffer once per block.
 class TimeComputerAdapter : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -15,7 +17,10 @@ public:
     ~TimeComputerAdapter() override = default;
 
     // Any thread: only posts the value; the audio thread applies it before its next render.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     void prepare (double sampleRate, int maximumBlockSize);
     void release();
@@ -34,9 +39,6 @@ public:
     void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
 
     int getActiveUnit() const noexcept { return unit; }
-    const TimeComputer& getComputer (int index) const noexcept { return *computers.getUnchecked (index); }
-
-    static constexpr double maximumSeconds = 10.0;
 
 private:
     enum Slot
@@ -57,7 +59,6 @@ private:
         numSlots
     };
 
-    static int slotOf (const juce::String& parameterID) noexcept;
     void sendGlideAndModulation (TimeComputer& computer) noexcept;
     void refreshTempo (double bpm) noexcept;
 
@@ -67,13 +68,16 @@ private:
     double lastDivision = 0.0;
     int unit = TimeComputer::milliseconds;
     float timeDelta = 0.0f;
-    float glideTime = 0.5f;
-    float glideRatio = 0.25f;
+    float glideTime = parameterDefault (ParamIDs::timeSmoothing);
+    float glideRatio = parameterDefault (ParamIDs::timeSmtRatio);
     float modAmount = 0.0f;
     float linearGlide = 0.0f;
     juce::OwnedArray<TimeComputer> computers;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::timeUnit, &ParamIDs::timeMTName, &ParamIDs::timeSmpName,
+                                       &ParamIDs::timeMS, &ParamIDs::timeHZ, &ParamIDs::timeNN, &ParamIDs::timeTune,
+                                       &ParamIDs::timeBPM, &ParamIDs::timeSmoothing, &ParamIDs::timeLinSmoothing,
+                                       &ParamIDs::timeModAmt, &ParamIDs::timeDelta, &ParamIDs::timeSmtRatio } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputerAdapter)
 };

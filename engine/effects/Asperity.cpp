@@ -11,7 +11,7 @@ void Asperity::prepare (double newSampleRate, int)
     for (auto* filter : { &bandPassA, &bandPassB })
     {
         filter->setSampleRate (sampleRate);
-        filter->setType (2);
+        filter->setType (MultiBiquad::bandPass);
         filter->setCutoffAndQ (noiseCentreHz, noiseQ);
     }
 

@@ -4,16 +4,12 @@
 
 void BBSaturation::prepare (double sampleRate, int)
 {
-    const auto steps = rampLength (sampleRate);
-    quadratic.reset (steps);
-    cubic.reset (steps);
-
+    coefficients.prepare (sampleRate);
     setAmount (amount);
 
     // No first-use jump here: without the snap the first selection would ramp
     // from the construction values.
-    quadratic.setCurrentAndTargetValue (quadratic.getTargetValue());
-    cubic.setCurrentAndTargetValue (cubic.getTargetValue());
+    coefficients.snapToTargets();
 }
 
 void BBSaturation::release() {}
@@ -21,8 +17,7 @@ void BBSaturation::release() {}
 void BBSaturation::setAmount (float newAmount)
 {
     amount = limitFxAmount (newAmount);
-    quadratic.setTargetValue ((amount * 2.4f) * 0.125f);
-    cubic.setTargetValue ((amount * 2.4f) * 0.0555555559694767f);
+    coefficients.setTargets ((amount * 2.4f) * 0.125f, (amount * 2.4f) * 0.0555555559694767f, false);
 }
 
 float BBSaturation::shape (float x, float q, float c) noexcept
@@ -38,8 +33,8 @@ float BBSaturation::shape (float x, float q, float c) noexcept
 
 void BBSaturation::processSample (float* left, float* right)
 {
-    const auto q = quadratic.getNextValue();
-    const auto c = cubic.getNextValue();
+    float q, c;
+    coefficients.next (q, c);
 
     *left = shape (*left, q, c);
     *right = shape (*right, q, c);

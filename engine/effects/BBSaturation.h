@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/effects/Fx.h"
+#include "engine/effects/RampPair.h"
 
 // Soft polynomial saturation x - q·x² - c·x³ inside [-1, 1], continued by its
 // tangent lines outside, so value and slope stay continuous at ±1.
@@ -16,12 +17,11 @@ public:
 
     static float shape (float x, float q, float c) noexcept;
 
-    float getQuadraticTarget() const noexcept { return quadratic.getTargetValue(); }
-    float getCubicTarget() const noexcept { return cubic.getTargetValue(); }
-    bool isRamping() const noexcept { return quadratic.isSmoothing() || cubic.isSmoothing(); }
+    float getQuadraticTarget() const noexcept { return coefficients.getFirstTarget(); }
+    float getCubicTarget() const noexcept { return coefficients.getSecondTarget(); }
+    bool isRamping() const noexcept { return coefficients.isRamping(); }
 
 private:
     float amount = 0.0f;
-    juce::SmoothedValue<float> quadratic;
-    juce::SmoothedValue<float> cubic;
+    RampPair coefficients; // quadratic, cubic
 };

@@ -18,9 +18,9 @@ void BucketBrigade::prepare (double sampleRate, int maximumBlockSize)
     foldback.prepare (sampleRate, maximumBlockSize);
 
     inputFilter.setSampleRate (sampleRate);
-    inputFilter.setType (0);
+    inputFilter.setType (MultiBiquad::lowPass);
     outputFilter.setSampleRate (sampleRate);
-    outputFilter.setType (0);
+    outputFilter.setType (MultiBiquad::lowPass);
 
     outputGain.reset (rampLength (sampleRate));
 

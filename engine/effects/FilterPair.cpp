@@ -2,8 +2,8 @@
 
 FilterPair::FilterPair()
 {
-    lowPass.setType (0);
-    highPass.setType (1);
+    lowPass.setType (MultiBiquad::lowPass);
+    highPass.setType (MultiBiquad::highPass);
 }
 
 void FilterPair::prepare (double newSampleRate, int maximumBlockSize, float lowPassCutoff, float highPassCutoff)
@@ -62,8 +62,8 @@ void FilterPair::updateFlags()
 
     // A low-pass at the top of the band would only add a near-Nyquist pole to the
     // feedback loop, so it stays out of the path also below 40 kHz.
-    lowPassActive = lowPassCutoff < juce::jmin (20000.0, nyquist);
-    highPassActive = highPassCutoff > 20.0;
+    lowPassActive = lowPassCutoff < juce::jmin (lowPassTop, nyquist);
+    highPassActive = highPassCutoff > highPassBottom;
     parallel = lowPassActive && highPassActive && lowPassCutoff < highPassCutoff;
 }
 

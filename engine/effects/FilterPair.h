@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/ParameterIDs.h"
+#include "engine/ParameterLayout.h"
 #include "engine/filters/MultiBiquad.h"
 
 // The "LPF"/"HPF" pair: low-pass, high-pass, band-pass (series) or band-reject
@@ -38,6 +40,10 @@ private:
     MultiBiquad highPass;
 
     double sampleRate = 44100.0;
-    float lowPassHz = 20000.0f;
-    float highPassHz = 20.0f;
+    float lowPassHz = parameterDefault (ParamIDs::LPF);
+    float highPassHz = parameterDefault (ParamIDs::HPF);
+
+    // At the end of its range a filter leaves the path.
+    const double lowPassTop = parameterLimits (ParamIDs::LPF).getEnd();
+    const double highPassBottom = parameterLimits (ParamIDs::HPF).getStart();
 };

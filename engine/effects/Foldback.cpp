@@ -12,9 +12,7 @@ namespace
 
 void Foldback::prepare (double sampleRate, int)
 {
-    const auto steps = rampLength (sampleRate);
-    drive.reset (steps);
-    makeup.reset (steps);
+    driveAndMakeup.prepare (sampleRate);
     setAmount (amount);
 }
 
@@ -26,20 +24,14 @@ void Foldback::setAmount (float newAmount)
     amount = newAmount;
 
     const auto d = std::pow ((newAmount + 0.0001f) * 8.0f, 2.0f);
-    drive.setTargetValue (d);
-    if (wasZero)
-        drive.setCurrentAndTargetValue (d);
-
     const auto m = 1.0f / (std::atan (d) * (newAmount * 40.0f * newAmount + 1.0f));
-    makeup.setTargetValue (m);
-    if (wasZero)
-        makeup.setCurrentAndTargetValue (m);
+    driveAndMakeup.setTargets (d, m, wasZero);
 }
 
 void Foldback::processSample (float* left, float* right)
 {
-    const auto d = drive.getNextValue();
-    const auto m = makeup.getNextValue();
+    float d, m;
+    driveAndMakeup.next (d, m);
 
     *left = fold (*left, d, m);
     *right = fold (*right, d, m);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/effects/Fx.h"
+#include "engine/effects/RampPair.h"
 
 // Fold-back soft clipper: y = atan(d x^2) m / x. "Softclip", and the last stage
 // of BucketBrigade.
@@ -13,11 +14,10 @@ public:
     void processSample (float* left, float* right) override;
     void setAmount (float newAmount) override;
 
-    float getDriveTarget() const noexcept { return drive.getTargetValue(); }
-    float getMakeupTarget() const noexcept { return makeup.getTargetValue(); }
+    float getDriveTarget() const noexcept { return driveAndMakeup.getFirstTarget(); }
+    float getMakeupTarget() const noexcept { return driveAndMakeup.getSecondTarget(); }
 
 private:
     float amount = 0.0f;
-    juce::SmoothedValue<float> drive;
-    juce::SmoothedValue<float> makeup;
+    RampPair driveAndMakeup;
 };

@@ -1,7 +1,5 @@
 #include "engine/effects/Fx.h"
 
-#include <cmath>
-
 void Fx::processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     const auto channels = buffer.getNumChannels();
@@ -25,10 +23,4 @@ void Fx::processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples)
 
     for (int i = 0; i < numSamples; ++i)
         processSample (left + i, right + i);
-}
-
-int Fx::rampLength (double sampleRate) noexcept
-{
-    const auto steps = std::floor (sampleRate * (double) 0.005f);
-    return steps > 0.0 ? (int) steps : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/Ramp.h"
+
 // One character effect (or a stage of one). Everything except setAmount runs on
 // the audio thread; setAmount is called by the owner on the audio thread too
 // (parameter changes arrive through the owner's inbox), so implementations need
@@ -18,10 +20,10 @@ public:
     virtual void setAmount (float amount) = 0;
     virtual void reset() {}
 
+    // The length of every effect ramp, in steps.
+    static int rampLength (double sampleRate) noexcept { return Ramp::steps (sampleRate, Ramp::shortSeconds); }
+
 protected:
     // The common block path: processSample on each sample pair of channels 0 and 1.
     void processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples);
-
-    // floor(sampleRate * 0.005f): the length of every 5 ms effect ramp, in steps.
-    static int rampLength (double sampleRate) noexcept;
 };

@@ -12,8 +12,6 @@ public:
     void processSample (float* left, float* right) override;
     void setAmount (float newAmount) override;
 
-    float getThreshold() const noexcept { return threshold; }
-
 private:
     float amount = 0.0f;
     float threshold = 0.0f;

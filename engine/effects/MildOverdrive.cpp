@@ -1,21 +1,19 @@
 #include "engine/effects/MildOverdrive.h"
 
+#include "engine/effects/Overdrive.h"
+
 #include <cmath>
 
 void MildOverdrive::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
+    driveAndMakeup.prepare (sampleRate);
 
-    const auto steps = rampLength (sampleRate);
-    drive.reset (steps);
-    makeup.reset (steps);
-
-    preFilter.setType (4);
+    preFilter.setType (MultiBiquad::onePoleLowPass);
     preFilter.setSampleRate (sampleRate);
     setAmount (amount);
 
-    drive.setCurrentAndTargetValue (drive.getTargetValue());
-    makeup.setCurrentAndTargetValue (makeup.getTargetValue());
+    driveAndMakeup.snapToTargets();
 }
 
 void MildOverdrive::release() {}
@@ -25,18 +23,9 @@ void MildOverdrive::setAmount (float newAmount)
     const auto wasZero = amount == 0.0f;
     amount = newAmount;
 
-    driveDecibels = std::pow (newAmount * 0.95f, 1.5f) * 100.0f - 24.0f;
-    const auto g = juce::Decibels::decibelsToGain (driveDecibels);
-    drive.setTargetValue (g);
-    if (wasZero)
-        drive.setCurrentAndTargetValue (g);
-
+    const auto drive = juce::Decibels::decibelsToGain (std::pow (newAmount * 0.95f, 1.5f) * 100.0f - 24.0f);
     normalisation = (float) (1.0 / (1.0 - (double) newAmount * 0.95 + 0.00001));
-
-    const auto m = 1.0f / (std::atan (g) * normalisation);
-    makeup.setTargetValue (m);
-    if (wasZero)
-        makeup.setCurrentAndTargetValue (m);
+    driveAndMakeup.setTargets (drive, Overdrive::makeupFor (drive, normalisation), wasZero);
 
     preFilterCutoff = juce::jmin ((float) sampleRate * 0.5f, (1.0f - newAmount) * 15000.0f + 5000.0f);
     preFilter.setCutoff (preFilterCutoff);
@@ -44,8 +33,8 @@ void MildOverdrive::setAmount (float newAmount)
 
 void MildOverdrive::processSample (float* left, float* right)
 {
-    const auto g = drive.getNextValue();
-    const auto m = makeup.getNextValue();
+    float g, m;
+    driveAndMakeup.next (g, m);
 
     preFilter.processStereo (left, right);
     *left = std::atan (g * *left) * m;
@@ -54,8 +43,8 @@ void MildOverdrive::processSample (float* left, float* right)
 
 void MildOverdrive::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    // Both ramps are tested: the block path does not advance them.
-    if (drive.isSmoothing() || makeup.isSmoothing())
+    // The block path does not advance the ramps.
+    if (driveAndMakeup.isRamping())
     {
         processBlockBySample (buffer, numSamples);
         return;
@@ -67,17 +56,7 @@ void MildOverdrive::processBlock (juce::AudioBuffer<float>& buffer, int numSampl
         return;
 
     preFilter.process (buffer.getArrayOfWritePointers(), numSamples, channels);
-    buffer.applyGain (0, numSamples, drive.getCurrentValue());
-
-    for (int c = 0; c < channels; ++c)
-    {
-        auto* data = buffer.getWritePointer (c);
-
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = std::atan (data[i]);
-    }
-
-    buffer.applyGain (0, numSamples, makeup.getCurrentValue());
+    Overdrive::saturate (buffer, numSamples, driveAndMakeup.getFirst(), driveAndMakeup.getSecond());
 }
 
 void MildOverdrive::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/effects/Fx.h"
+#include "engine/effects/RampPair.h"
 #include "engine/filters/MultiBiquad.h"
 
 // "Diode": a one-pole low-pass, then arctangent saturation with level compensation.
@@ -14,8 +15,8 @@ public:
     void setAmount (float newAmount) override;
     void reset() override;
 
-    float getDriveTarget() const noexcept { return drive.getTargetValue(); }
-    float getMakeupTarget() const noexcept { return makeup.getTargetValue(); }
+    float getDriveTarget() const noexcept { return driveAndMakeup.getFirstTarget(); }
+    float getMakeupTarget() const noexcept { return driveAndMakeup.getSecondTarget(); }
     float getNormalisation() const noexcept { return normalisation; }
     float getPreFilterCutoff() const noexcept { return preFilterCutoff; }
 
@@ -23,9 +24,7 @@ private:
     float amount = 0.0f;
     double sampleRate = 1.0;
     float normalisation = 1.0f;
-    float driveDecibels = 1.0f;
     float preFilterCutoff = 0.0f;
     MultiBiquad preFilter;
-    juce::SmoothedValue<float> drive;
-    juce::SmoothedValue<float> makeup;
+    RampPair driveAndMakeup;
 };

@@ -1,6 +1,5 @@
 #include "engine/effects/Multieffect.h"
 
-#include "engine/PluginConstants.h"
 #include "engine/effects/BitCrush.h"
 #include "engine/effects/BucketBrigade.h"
 #include "engine/effects/Downsampler.h"
@@ -16,8 +15,6 @@
 
 namespace
 {
-    float limitCutoff (float hz) noexcept { return juce::jlimit (20.0f, 20000.0f, hz); }
-
     // Ties to even, like every choice value; limited first so the conversion is defined.
     int typeIndex (float value) noexcept
     {
@@ -46,18 +43,6 @@ void Multieffect::setRandomSeed (juce::int64 seed)
     static_cast<Tape*> (effects.getUnchecked (0))->setRandomSeed (seed);
 }
 
-void Multieffect::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::LPF)
-        inbox.post (lpfSlot, newValue);
-    if (parameterID == ParamIDs::HPF)
-        inbox.post (hpfSlot, newValue);
-    if (parameterID == ParamIDs::FxType)
-        inbox.post (fxTypeSlot, newValue);
-    if (parameterID == ParamIDs::Saturation)
-        inbox.post (saturationSlot, newValue);
-}
-
 void Multieffect::applyParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
@@ -83,9 +68,9 @@ void Multieffect::prepare (double sampleRate, int maximumBlockSize)
 
     float value = 0.0f;
     if (inbox.changedValue (changed, lpfSlot, value))
-        lpfFrequency = limitCutoff (value);
+        lpfFrequency = lpfRange.clipValue (value);
     if (inbox.changedValue (changed, hpfSlot, value))
-        hpfFrequency = limitCutoff (value);
+        hpfFrequency = hpfRange.clipValue (value);
     storeTypeAndAmount (changed);
 
     // Before its prepare, so that the prepare re-applies the newest amount without a ramp from an older one.
@@ -138,13 +123,13 @@ void Multieffect::processSample (float* left, float* right) noexcept
 
 void Multieffect::storeLowPass (float hz) noexcept
 {
-    lpfFrequency = limitCutoff (hz);
+    lpfFrequency = lpfRange.clipValue (hz);
     filterPair.setLowPass (lpfFrequency);
 }
 
 void Multieffect::storeHighPass (float hz) noexcept
 {
-    hpfFrequency = limitCutoff (hz);
+    hpfFrequency = hpfRange.clipValue (hz);
     filterPair.setHighPass (hpfFrequency);
 }
 
@@ -159,14 +144,14 @@ bool Multieffect::storeTypeAndAmount (ParameterInbox<numSlots>::Mask changed) no
 
     const auto amountChanged = inbox.changedValue (changed, saturationSlot, value);
     if (amountChanged)
-        amount = juce::jlimit (0.0f, 1.0f, value);
+        amount = amountRange.clipValue (value);
 
     return typeChanged || amountChanged;
 }
 
 void Multieffect::storeAmount (float value) noexcept
 {
-    amount = juce::jlimit (0.0f, 1.0f, value);
+    amount = amountRange.clipValue (value);
     effects.getUnchecked (selectedType)->setAmount (amount);
 }
 

@@ -2,7 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/effects/FilterPair.h"
 #include "engine/effects/Fx.h"
 
@@ -20,7 +22,10 @@ public:
     ~Multieffect() override;
 
     // Any thread: posts the value; takes effect at the next applyParameterChanges.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread, once at the start of every block (whatever the routing).
     // processBlock also calls it.
@@ -39,8 +44,6 @@ public:
 
     int getCurrentIndex() const noexcept { return currentIndex; }
     int getSelectedType() const noexcept { return selectedType; }
-    float getAmount() const noexcept { return amount; }
-    Fx& getEffect (int index) noexcept { return *effects.getUnchecked (index); }
     FilterPair& getFilterPair() noexcept { return filterPair; }
 
 private:
@@ -52,13 +55,18 @@ private:
     void storeAmount (float value) noexcept;
     void updateCurrentIndex() noexcept;
 
-    float lpfFrequency = 20000.0f;
-    float hpfFrequency = 20.0f;
+    float lpfFrequency = parameterDefault (ParamIDs::LPF);
+    float hpfFrequency = parameterDefault (ParamIDs::HPF);
     float amount = 0.0f;
     int selectedType = 0;
     int currentIndex = 0;
     FilterPair filterPair;
     juce::OwnedArray<Fx> effects;
 
-    ParameterInbox<numSlots> inbox;
+    // Values are held to the parameter ranges.
+    const juce::Range<float> lpfRange = parameterLimits (ParamIDs::LPF);
+    const juce::Range<float> hpfRange = parameterLimits (ParamIDs::HPF);
+    const juce::Range<float> amountRange = parameterLimits (ParamIDs::Saturation);
+
+    ParameterInbox<numSlots> inbox { { &ParamIDs::LPF, &ParamIDs::HPF, &ParamIDs::FxType, &ParamIDs::Saturation } };
 };

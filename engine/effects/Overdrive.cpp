@@ -2,18 +2,11 @@
 
 #include "engine/effects/FxAmount.h"
 
-#include <cmath>
-
 void Overdrive::prepare (double sampleRate, int)
 {
-    const auto steps = rampLength (sampleRate);
-    drive.reset (steps);
-    makeup.reset (steps);
-
+    driveAndMakeup.prepare (sampleRate);
     setAmount (amount);
-
-    drive.setCurrentAndTargetValue (drive.getTargetValue());
-    makeup.setCurrentAndTargetValue (makeup.getTargetValue());
+    driveAndMakeup.snapToTargets();
 }
 
 void Overdrive::release() {}
@@ -24,24 +17,15 @@ void Overdrive::setAmount (float newAmount)
     // A negative (or NaN) amount has no real power 1.5.
     amount = limitFxAmount (newAmount);
 
-    driveDecibels = std::pow (amount, 1.5f) * 100.0f - 24.0f;
-    const auto g = juce::Decibels::decibelsToGain (driveDecibels);
-    drive.setTargetValue (g);
-    if (wasZero)
-        drive.setCurrentAndTargetValue (g);
-
-    normalisation = std::sqrt (2.0f) * amount + (1.0f - amount);
-
-    const auto m = 1.0f / (std::atan (g) * normalisation);
-    makeup.setTargetValue (m);
-    if (wasZero)
-        makeup.setCurrentAndTargetValue (m);
+    const auto drive = juce::Decibels::decibelsToGain (std::pow (amount, 1.5f) * 100.0f - 24.0f);
+    const auto normalisation = std::sqrt (2.0f) * amount + (1.0f - amount);
+    driveAndMakeup.setTargets (drive, makeupFor (drive, normalisation), wasZero);
 }
 
 void Overdrive::processSample (float* left, float* right)
 {
-    const auto g = drive.getNextValue();
-    const auto m = makeup.getNextValue();
+    float g, m;
+    driveAndMakeup.next (g, m);
 
     *left = std::atan (g * *left) * m;
     *right = std::atan (g * *right) * m;
@@ -56,12 +40,18 @@ void Overdrive::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
         return;
     }
 
-    const auto channels = buffer.getNumChannels();
+    saturate (buffer, numSamples, driveAndMakeup.getFirst(), driveAndMakeup.getSecond());
+}
 
-    if (channels == 0 || numSamples <= 0)
+void Overdrive::saturate (juce::AudioBuffer<float>& buffer, int numSamples, float drive, float makeup) noexcept
+{
+    const auto channels = juce::jmin (2, buffer.getNumChannels());
+
+    if (numSamples <= 0)
         return;
 
-    buffer.applyGain (0, numSamples, drive.getCurrentValue());
+    for (int c = 0; c < channels; ++c)
+        buffer.applyGain (c, 0, numSamples, drive);
 
     for (int c = 0; c < channels; ++c)
     {
@@ -71,7 +61,8 @@ void Overdrive::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
             data[i] = std::atan (data[i]);
     }
 
-    buffer.applyGain (0, numSamples, makeup.getCurrentValue());
+    for (int c = 0; c < channels; ++c)
+        buffer.applyGain (c, 0, numSamples, makeup);
 }
 
 void Overdrive::reset() {}

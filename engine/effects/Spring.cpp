@@ -38,7 +38,8 @@ void Spring::update()
 
     // The shared design keeps the all-pass away from half the rate, where it would
     // put its poles on the unit circle.
-    const auto coefficients = MultiBiquad::design (3, sampleRate, (double) frequency, (double) 0.3333f);
+    const auto coefficients =
+        MultiBiquad::design (MultiBiquad::allPass, sampleRate, (double) frequency, (double) 0.3333f);
 
     for (auto* stage : stages)
         stage->installCoefficients (coefficients);

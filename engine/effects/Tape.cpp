@@ -11,9 +11,9 @@ void Tape::prepare (double sampleRate, int maximumBlockSize)
     lowShelf.prepare (sampleRate, maximumBlockSize);
 
     highPass.setSampleRate (sampleRate);
-    highPass.setType (1);
+    highPass.setType (MultiBiquad::highPass);
     lowPass.setSampleRate (sampleRate);
-    lowPass.setType (0);
+    lowPass.setType (MultiBiquad::lowPass);
 
     setAmount (amount);
 }

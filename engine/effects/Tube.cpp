@@ -6,18 +6,15 @@ void Tube::prepare (double sampleRate, int)
 {
     overdrive.prepare (sampleRate, 0);
 
-    const auto steps = rampLength (sampleRate);
-    sharpness.reset (steps);
-    slopeDivisor.reset (steps);
+    curveShape.prepare (sampleRate);
     setAmount (amount);
 
     // The ramps have no first-use jump: left ramping from their construction
     // value of 0 they would make the curve divide by almost nothing.
-    sharpness.setCurrentAndTargetValue (sharpness.getTargetValue());
-    slopeDivisor.setCurrentAndTargetValue (slopeDivisor.getTargetValue());
+    curveShape.snapToTargets();
 
     highPass.setSampleRate (sampleRate);
-    highPass.setType (1);
+    highPass.setType (MultiBiquad::highPass);
     highPass.setCutoffAndQ (30.0, (double) (1.0f / std::sqrt (2.0f)));
 }
 
@@ -29,8 +26,7 @@ void Tube::release()
 void Tube::setAmount (float newAmount)
 {
     amount = newAmount;
-    sharpness.setTargetValue (newAmount * 9.9968f + 0.0032f);
-    slopeDivisor.setTargetValue (newAmount * 8.0f + 2.0f);
+    curveShape.setTargets (newAmount * 9.9968f + 0.0032f, newAmount * 8.0f + 2.0f, false);
     overdrive.setAmount (newAmount * 0.5f);
 }
 
@@ -42,8 +38,8 @@ float Tube::curve (float x, float b, float d) noexcept
 
 void Tube::processSample (float* left, float* right)
 {
-    const auto b = sharpness.getNextValue();
-    const auto d = slopeDivisor.getNextValue();
+    float b, d;
+    curveShape.next (b, d);
 
     *left = curve (*left, b, d);
     *right = curve (*right, b, d);
@@ -54,14 +50,14 @@ void Tube::processSample (float* left, float* right)
 
 void Tube::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
-    if (sharpness.isSmoothing() || slopeDivisor.isSmoothing())
+    if (curveShape.isRamping())
     {
         processBlockBySample (buffer, numSamples);
         return;
     }
 
-    const auto b = sharpness.getNextValue();
-    const auto d = slopeDivisor.getNextValue();
+    float b, d;
+    curveShape.next (b, d);
     const auto channels = juce::jmin (2, buffer.getNumChannels());
 
     for (int c = 0; c < channels; ++c)

@@ -2,6 +2,7 @@
 
 #include "engine/effects/Fx.h"
 #include "engine/effects/Overdrive.h"
+#include "engine/effects/RampPair.h"
 #include "engine/filters/MultiBiquad.h"
 
 // "Tube": an asymmetric softplus curve, then an Overdrive at half the amount,
@@ -23,6 +24,5 @@ private:
     float amount = 0.0f;
     Overdrive overdrive;
     MultiBiquad highPass;
-    juce::SmoothedValue<float> sharpness;
-    juce::SmoothedValue<float> slopeDivisor;
+    RampPair curveShape; // sharpness, slope divisor
 };

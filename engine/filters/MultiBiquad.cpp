@@ -4,10 +4,8 @@
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
 
-    // The bilinear designs degenerate at half the sample rate (poles on the unit circle).
-    constexpr double highestDesignRatio = 0.49;
     // Below this the designs lose all precision as floats; 0 or NaN would divide by zero.
     constexpr double lowestDesignRatio = 1.0e-6;
     constexpr double lowestQ = 1.0e-3;
@@ -79,18 +77,18 @@ void MultiBiquad::installCoefficients (const juce::IIRCoefficients& coefficients
 juce::IIRCoefficients MultiBiquad::design (int filterType, double fs, double fc, double quality) noexcept
 {
     const double lowest = fs * lowestDesignRatio;
-    const double highest = fs * (filterType == 4 ? 0.5 : highestDesignRatio);
+    const double highest = fs * (filterType == onePoleLowPass ? 0.5 : highestDesignRatio);
     fc = fc > lowest ? std::min (fc, highest) : lowest; // NaN takes the lower bound
     const double Q = quality > lowestQ ? std::min (quality, highestQ) : lowestQ;
 
-    if (filterType == 4)
+    if (filterType == onePoleLowPass)
     {
         const double T = 1.0 / fs;
         const double RC = 1.0 / fc;
         return juce::IIRCoefficients (T / (RC + T), 0.0, 0.0, 1.0, -RC / (RC + T), 0.0);
     }
 
-    if (filterType == 1)
+    if (filterType == highPass)
     {
         const double n = std::tan (pi * fc / fs);
         const double c1 = 1.0 / (1.0 + n / Q + n * n);
@@ -103,10 +101,10 @@ juce::IIRCoefficients MultiBiquad::design (int filterType, double fs, double fc,
     const double a1 = 2.0 * c1 * (1.0 - n * n);
     const double a2 = c1 * (1.0 - n / Q + n * n);
 
-    if (filterType == 2)
+    if (filterType == bandPass)
         return juce::IIRCoefficients (c1 * n / Q, 0.0, -c1 * n / Q, 1.0, a1, a2);
 
-    if (filterType == 3)
+    if (filterType == allPass)
         return juce::IIRCoefficients (a2, a1, 1.0, 1.0, a1, a2);
 
     return juce::IIRCoefficients (c1, 2.0 * c1, c1, 1.0, a1, a2);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 // Two-channel second-order filter: one juce::IIRFilter per channel, sharing one design.
-// Types: 0 low-pass, 1 high-pass, 2 band-pass, 3 all-pass, 4 one-pole low-pass.
 // Owners call every method from the audio thread (or from prepare), so the filters'
 // spin locks are never contended and the per-sample path needs no lock at all.
 class MultiBiquad
@@ -26,6 +25,20 @@ public:
             return out;
         }
     };
+
+    // The designs, by their number in `type`; any other number designs a low-pass.
+    enum Type
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        allPass = 3,
+        onePoleLowPass = 4
+    };
+
+    // The highest cut-off a bilinear design takes, as a share of the rate: at half the rate the
+    // designs degenerate (poles on the unit circle) and pass Nyquist.
+    static constexpr double highestDesignRatio = 0.49;
 
     MultiBiquad();
 
@@ -55,11 +68,11 @@ public:
     void reset() noexcept;
 
     // The coefficients of a design, for owners that share one design across many filters.
-    // The cut-off is kept between 1e-6 and 0.49 of the rate (0.5 for the one-pole), Q within [1e-3, 1e3].
+    // The cut-off is kept between 1e-6 and highestDesignRatio of the rate (0.5 for the one-pole), Q within [1e-3, 1e3].
     static juce::IIRCoefficients design (int type, double sampleRate, double cutoff, double q) noexcept;
 
     juce::OwnedArray<Stage> filters;
-    int type = 0;
+    int type = lowPass;
     double sampleRate = 1.0;
     double q = 0.5;
     double cutoff = 0.5;

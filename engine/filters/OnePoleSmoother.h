@@ -18,7 +18,6 @@ public:
     void release();
 
     double getCoefficient() const noexcept { return coefficient; }
-    bool isLinear() const noexcept { return linear; }
 
     MovingAverage linearStage;
     MovingAverage cornerStage;

@@ -1,23 +1,12 @@
 #include "engine/modulation/AMWindow.h"
 
-#include "engine/PluginConstants.h"
-
 #include <cmath>
 
 namespace
 {
     // Below this the reciprocal of the half-width would overflow: treat as no window.
     constexpr float minHalfWidth = 1.0e-30f;
-    constexpr float pi = 3.1415927f;
 } // namespace
-
-void AMWindow::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::amLen)
-        inbox.post (amLenSlot, newValue);
-    else if (parameterID == ParamIDs::amAmount)
-        inbox.post (amAmountSlot, newValue);
-}
 
 void AMWindow::applyParameterChanges() noexcept
 {
@@ -27,19 +16,13 @@ void AMWindow::applyParameterChanges() noexcept
         return;
 
     // Non-finite values keep the setting in use; others are held to the parameter ranges.
-    if (ParameterInbox<numSlots>::contains (changed, amLenSlot))
-    {
-        const auto v = inbox.get (amLenSlot);
-        if (std::isfinite (v))
-            halfWidth = juce::jlimit (0.0f, 1.0f, v) * 0.5f;
-    }
+    float v = 0.0f;
 
-    if (ParameterInbox<numSlots>::contains (changed, amAmountSlot))
-    {
-        const auto v = inbox.get (amAmountSlot);
-        if (std::isfinite (v))
-            amount = juce::jlimit (0.0f, 1.0f, v);
-    }
+    if (inbox.changedValue (changed, amLenSlot, v))
+        halfWidth = lengthRange.clipValue (v) * 0.5f;
+
+    if (inbox.changedValue (changed, amAmountSlot, v))
+        amount = amountRange.clipValue (v);
 }
 
 void AMWindow::prepare (int maximumBlockSize)
@@ -93,7 +76,7 @@ void AMWindow::computeWindow (const double* phase, float* w, int n) const noexce
 
     FVO::multiply (w, -1.0f, n);
     FVO::add (w, 1.0f, n);
-    FVO::multiply (w, pi, n);
+    FVO::multiply (w, juce::MathConstants<float>::pi, n);
 
     // A non-finite phase leaves the audio at unity gain instead of spreading NaN.
     for (int j = 0; j < n; ++j)

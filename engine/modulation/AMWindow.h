@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Fades the wet path down around every LFO cycle boundary with a raised-cosine dip,
 // per channel, following the phases the Phasor wrote for the block.
@@ -14,7 +16,10 @@ public:
     ~AMWindow() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -30,11 +35,13 @@ private:
 
     enum Slot { amLenSlot, amAmountSlot, numSlots };
 
-    float halfWidth = 0.5f;
+    float halfWidth = parameterDefault (ParamIDs::amLen) * 0.5f;
     float amount = 0.0f;
+    const juce::Range<float> lengthRange = parameterLimits (ParamIDs::amLen);
+    const juce::Range<float> amountRange = parameterLimits (ParamIDs::amAmount);
     juce::AudioBuffer<float> windowBuffer;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::amLen, &ParamIDs::amAmount } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AMWindow)
 };

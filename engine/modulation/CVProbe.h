@@ -18,7 +18,6 @@ public:
 
     // Not while the audio thread feeds (the owner sets it in its prepare).
     void setUseMinimum (bool shouldUseMinimum) noexcept { useMinimum = shouldUseMinimum; }
-    bool isUsingMinimum() const noexcept { return useMinimum; }
 
 private:
     std::atomic<double> value { 0.0 };

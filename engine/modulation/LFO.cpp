@@ -1,6 +1,7 @@
 #include "engine/modulation/LFO.h"
+#include "engine/SwitchParameter.h"
+#include "engine/filters/MultiBiquad.h"
 
-#include "engine/PluginConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +9,11 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
-    constexpr double pi = 3.141592653589793;
-    constexpr int minSteps = 2;
-    constexpr int maxSteps = 64;
+    constexpr double pi = juce::MathConstants<double>::pi;
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
     // Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
     constexpr double minCutoff = 5.0;
-    constexpr double maxCutoffRatio = 0.49; // at half the rate the design degenerates and passes Nyquist
 
     // A period that is infinite (frequency 0) or longer than an int can count
     // gives no ramp: the value jumps to its target.
@@ -51,16 +49,6 @@ LFO::LFO()
         ramp.setCurrentAndTargetValue (0.0);
 }
 
-void LFO::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::shape)
-        inbox.post (shapeSlot, newValue);
-    else if (parameterID == ParamIDs::numSteps)
-        inbox.post (numStepsSlot, newValue);
-    else if (parameterID == ParamIDs::rectSCinLFO)
-        inbox.post (rectifySlot, newValue);
-}
-
 void LFO::applyParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
@@ -78,10 +66,10 @@ void LFO::applyParameterChanges() noexcept
         waveform = roundedIn (inbox.get (shapeSlot), 0, numWaveforms - 1);
 
     if (inbox.contains (changed, numStepsSlot))
-        numSteps = roundedIn (inbox.get (numStepsSlot), minSteps, maxSteps);
+        numSteps = roundedIn (inbox.get (numStepsSlot), (int) stepsRange.getStart(), (int) stepsRange.getEnd());
 
     if (inbox.contains (changed, rectifySlot))
-        rectifySideChain = inbox.get (rectifySlot) > 0.5f;
+        rectifySideChain = SwitchParameter::isOn (inbox.get (rectifySlot));
 }
 
 void LFO::prepare (double newSampleRate) noexcept
@@ -144,7 +132,7 @@ void LFO::designSideChainFilter() noexcept
     if (! (cutoff >= minCutoff))
         cutoff = minCutoff;
 
-    cutoff = juce::jmin (cutoff, sampleRate * maxCutoffRatio);
+    cutoff = juce::jmin (cutoff, sampleRate * MultiBiquad::highestDesignRatio);
 
     sideChainFilter.setCoefficients (juce::IIRCoefficients::makeLowPass (sampleRate, cutoff, (double) 0.707f));
     sideChainFilterFrequency = frequency;

@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 #include <array>
 
@@ -27,7 +29,10 @@ public:
     ~LFO() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by setFrequency, process and prepare).
     void applyParameterChanges() noexcept;
@@ -92,7 +97,8 @@ private:
 
     int waveform = sine;
     double sampleRate = 1.0;
-    int numSteps = 16;
+    int numSteps = (int) parameterDefault (ParamIDs::numSteps);
+    const juce::Range<float> stepsRange = parameterLimits (ParamIDs::numSteps);
     std::array<double, maxChannels> previousPhase {};
     std::array<double, maxChannels> heldValue {};
     std::array<double, maxChannels> nextValue {};
@@ -107,7 +113,7 @@ private:
     double rampSampleRate = 1.0;
 
     double frequency = 1.0; // last value given to setFrequency
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::shape, &ParamIDs::numSteps, &ParamIDs::rectSCinLFO } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO)
 };

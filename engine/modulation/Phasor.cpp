@@ -1,12 +1,14 @@
 #include "engine/modulation/Phasor.h"
 
 #include "engine/PluginConstants.h"
+#include "engine/Ramp.h"
+#include "engine/SwitchParameter.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr double fallbackBpm = 120.0;
+    // The ends of "speedHz" in double precision (the parameter's 0.01 is the nearest float).
     constexpr double minSpeedHz = 0.01;
     constexpr double maxSpeedHz = 50.0;
 
@@ -21,14 +23,9 @@ namespace
         return x - std::trunc (x);
     }
 
-    int rampLengthFor (double sampleRate) noexcept
-    {
-        return (int) std::floor (sampleRate * (double) 0.01f);
-    }
-
     double sanitisedTempo (double bpm) noexcept
     {
-        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackBpm;
+        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackTempoBpm;
     }
 } // namespace
 
@@ -36,18 +33,6 @@ Phasor::Phasor()
 {
     freeIncrement.setCurrentAndTargetValue (1.0 / 44100.0);
     stereoOffset.setCurrentAndTargetValue (0.0);
-}
-
-void Phasor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::speedHz)
-        inbox.post (speedHzSlot, newValue);
-    else if (parameterID == ParamIDs::speedSync)
-        inbox.post (speedSyncSlot, newValue);
-    else if (parameterID == ParamIDs::lfoSync)
-        inbox.post (lfoSyncSlot, newValue);
-    else if (parameterID == ParamIDs::phaseDelta)
-        inbox.post (phaseDeltaSlot, newValue);
 }
 
 void Phasor::applyParameterChanges() noexcept
@@ -88,13 +73,13 @@ void Phasor::applySpeedSync (double choice) noexcept
 
 void Phasor::applyLfoSync (double value) noexcept
 {
-    synced = value > 0.5;
+    synced = SwitchParameter::isOn ((float) value);
     tickFunction = synced ? &Phasor::advanceSynced : &Phasor::advanceFree;
 }
 
 void Phasor::applyPhaseDelta (double value) noexcept
 {
-    stereoOffset.setTargetValue (juce::jlimit (-1.0, 1.0, value) * 0.5);
+    stereoOffset.setTargetValue ((double) phaseDeltaRange.clipValue ((float) value) * 0.5);
 }
 
 void Phasor::prepare (double newSampleRate) noexcept
@@ -104,7 +89,7 @@ void Phasor::prepare (double newSampleRate) noexcept
 
     applyParameterChanges();
 
-    const auto rampLength = rampLengthFor (sampleRate);
+    const auto rampLength = Ramp::steps (sampleRate, Ramp::longSeconds);
     freeIncrement.reset (rampLength);
     stereoOffset.reset (rampLength);
 
@@ -130,7 +115,7 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
         syncedIncrement = sanitisedTempo (bpm) / 60.0 / beatsPerCycle / sampleRate;
 
         if (! std::isfinite (syncedIncrement))
-            syncedIncrement = fallbackBpm / 60.0 / beatsPerCycle / sampleRate;
+            syncedIncrement = fallbackTempoBpm / 60.0 / beatsPerCycle / sampleRate;
 
         if (isPlaying && std::isfinite (ppqPosition))
             phase = std::fmod (ppqPosition, beatsPerCycle) / beatsPerCycle;

@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Clock of all modulation: one master phase in cycles, advanced once per sample,
 // free-running at "speedHz" or following the host tempo ("lfoSync", "speedSync"),
@@ -15,7 +17,10 @@ public:
     ~Phasor() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -41,7 +46,6 @@ public:
     void resetPhase() noexcept { phase = 0.0; }
 
     double getPhase() const noexcept { return phase; }
-    bool isSynced() const noexcept { return synced; }
 
 private:
     using TickFunction = void (*) (Phasor&) noexcept;
@@ -67,8 +71,10 @@ private:
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Multiplicative> freeIncrement;
     juce::SmoothedValue<double> stereoOffset;
 
-    double speedHz = 1.0; // last applied "speedHz", to re-derive the increment on a rate change
-    ParameterInbox<numSlots> inbox;
+    double speedHz = parameterDefault (ParamIDs::speedHz); // last applied, to re-derive the increment on a rate change
+    const juce::Range<float> phaseDeltaRange = parameterLimits (ParamIDs::phaseDelta);
+    ParameterInbox<numSlots> inbox { { &ParamIDs::speedHz, &ParamIDs::speedSync, &ParamIDs::lfoSync,
+                                       &ParamIDs::phaseDelta } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Phasor)
 };

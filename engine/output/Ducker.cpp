@@ -1,7 +1,5 @@
 #include "engine/output/Ducker.h"
-
-#include "engine/DecibelGain.h"
-#include "engine/PluginConstants.h"
+#include "engine/filters/MultiBiquad.h"
 
 #include <cmath>
 
@@ -16,7 +14,8 @@ namespace
     juce::IIRCoefficients lowPassFor (double sampleRate, double cutoff) noexcept
     {
         // Keeps the design stable at low sample rates.
-        return juce::IIRCoefficients::makeLowPass (sampleRate, juce::jmin (cutoff, 0.49 * sampleRate));
+        return juce::IIRCoefficients::makeLowPass (sampleRate,
+                                                   juce::jmin (cutoff, MultiBiquad::highestDesignRatio * sampleRate));
     }
 
     // |x|, with NaN taken as silence so it never reaches the filters.
@@ -37,18 +36,6 @@ Ducker::Ducker()
     gainFilter.makeInactive();
 }
 
-void Ducker::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::threshold)
-        inbox.post (thresholdSlot, newValue);
-    else if (parameterID == ParamIDs::duckAmt)
-        inbox.post (duckAmtSlot, newValue);
-    else if (parameterID == ParamIDs::duckRel)
-        inbox.post (duckRelSlot, newValue);
-    else if (parameterID == ParamIDs::duckKnee)
-        inbox.post (duckKneeSlot, newValue);
-}
-
 void Ducker::applyParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
@@ -62,7 +49,7 @@ void Ducker::applyParameterChanges() noexcept
     float v = 0.0f;
 
     if (take (thresholdSlot, v))
-        threshold = decibelsToGain (v);
+        threshold = juce::Decibels::decibelsToGain (v);
 
     if (take (duckAmtSlot, v))
         amount = v;
@@ -71,13 +58,13 @@ void Ducker::applyParameterChanges() noexcept
     // would grow instead of decay and the knee curve could divide by zero.
     if (take (duckRelSlot, v))
     {
-        releaseTime = juce::jlimit (0.001f, 5.0f, v);
+        releaseTime = releaseRange.clipValue (v);
         updateReleaseCoefficient();
     }
 
     if (take (duckKneeSlot, v))
     {
-        knee = juce::jlimit (0.01f, 1.0f, v);
+        knee = kneeRange.clipValue (v);
         updateKneeFactor();
     }
 }

@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 #include "engine/modulation/CVProbe.h"
 
 // Lowers the wet path while the side chain is loud: a 100 Hz envelope of the
@@ -16,7 +18,10 @@ public:
     ~Ducker() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
@@ -46,16 +51,20 @@ private:
     juce::SingleThreadedIIRFilter envelopeFilter;
 
     double sampleRate = 1.0;
-    float releaseTime = 0.1f;
+    float releaseTime = parameterDefault (ParamIDs::duckRel);
     float releaseCoefficient = 0.0f;
     float envelope = 0.0f;
     juce::SingleThreadedIIRFilter gainFilter;
     float threshold = 1.0f;
     float amount = 0.0f;
-    float knee = 0.5f;
+    float knee = parameterDefault (ParamIDs::duckKnee);
     float kneeFactor = 200.0f;
 
-    ParameterInbox<numSlots> inbox;
+    const juce::Range<float> releaseRange = parameterLimits (ParamIDs::duckRel);
+    const juce::Range<float> kneeRange = parameterLimits (ParamIDs::duckKnee);
+
+    ParameterInbox<numSlots> inbox { { &ParamIDs::threshold, &ParamIDs::duckAmt, &ParamIDs::duckRel,
+                                       &ParamIDs::duckKnee } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ducker)
 };

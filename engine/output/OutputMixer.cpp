@@ -1,33 +1,16 @@
 #include "engine/output/OutputMixer.h"
 
-#include "engine/DecibelGain.h"
-#include "engine/PluginConstants.h"
+#include "engine/Ramp.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr float maxGainDecibels = 12.0f;
-
-    // Held at the parameter's top so that no setting can overflow the gain.
-    float levelToGain (float decibels) noexcept { return decibelsToGain (juce::jmin (decibels, maxGainDecibels)); }
+    float levelToGain (float decibels, float top) noexcept
+    {
+        return juce::Decibels::decibelsToGain (juce::jmin (decibels, top));
+    }
 } // namespace
-
-void OutputMixer::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    if (parameterID == ParamIDs::mute)
-        inbox.post (muteSlot, newValue);
-    else if (parameterID == ParamIDs::drywet)
-        inbox.post (drywetSlot, newValue);
-    else if (parameterID == ParamIDs::polarity)
-        inbox.post (polaritySlot, newValue);
-    else if (parameterID == ParamIDs::width)
-        inbox.post (widthSlot, newValue);
-    else if (parameterID == ParamIDs::inputGain)
-        inbox.post (inputGainSlot, newValue);
-    else if (parameterID == ParamIDs::outputGain)
-        inbox.post (outputGainSlot, newValue);
-}
 
 void OutputMixer::applyParameterChanges() noexcept
 {
@@ -36,24 +19,23 @@ void OutputMixer::applyParameterChanges() noexcept
     if (changed == 0)
         return;
 
-    // Non-finite values keep the setting in use; the others are held to the parameter
-    // ranges, outside which the square roots and the gains would leave the real numbers.
+    // Non-finite values keep the setting in use; the others are held to the ranges.
     const auto take = [&] (int slot, float& out) { return inbox.changedValue (changed, slot, out); };
 
     float v = 0.0f;
 
     if (take (muteSlot, v))
-        muteGain = 1.0f - juce::jlimit (0.0f, 1.0f, v);
+        muteGain = 1.0f - muteRange.clipValue (v);
     if (take (drywetSlot, v))
-        mix = juce::jlimit (0.0f, 1.0f, v);
+        mix = mixRange.clipValue (v);
     if (take (polaritySlot, v))
-        polarity = (int) std::nearbyint (juce::jlimit (0.0f, 3.0f, v));
+        polarity = (int) std::nearbyint (polarityRange.clipValue (v));
     if (take (widthSlot, v))
-        width = juce::jlimit (-2.0f, 2.0f, v);
+        width = widthRange.clipValue (v);
     if (take (inputGainSlot, v))
-        inputGain = levelToGain (v);
+        inputGain = levelToGain (v, inputGainTop);
     if (take (outputGainSlot, v))
-        outputGain = levelToGain (v);
+        outputGain = levelToGain (v, outputGainTop);
 
     update();
 }
@@ -63,11 +45,12 @@ void OutputMixer::update() noexcept
     const auto dry = std::sqrt (1.0f - mix) * muteGain * outputGain;
     const auto wet = std::sqrt (mix) * muteGain * outputGain;
 
-    const auto signLeft = (polarity == 1 || polarity == 3) ? -1.0f : 1.0f;
-    const auto signRight = (polarity == 2 || polarity == 3) ? -1.0f : 1.0f;
+    const auto signLeft = (polarity == invertLeft || polarity == invertBoth) ? -1.0f : 1.0f;
+    const auto signRight = (polarity == invertRight || polarity == invertBoth) ? -1.0f : 1.0f;
 
     // -pi/4 at width -2, pi/4 at 0 (mono), pi/2 at 1 (stereo), 3pi/4 at 2 (side only).
-    const auto theta = width * 3.1415927f * 0.25f + 0.7853982f;
+    constexpr auto pi = juce::MathConstants<float>::pi;
+    const auto theta = width * pi * 0.25f + pi * 0.25f;
     const auto sinTheta = std::sin (theta);
     const auto cosTheta = std::cos (theta);
 
@@ -84,8 +67,7 @@ void OutputMixer::prepare (double sampleRate) noexcept
     // Changes that came before the first prepare find ramps without length: they jump.
     applyParameterChanges();
 
-    const auto steps = sampleRate * (double) 0.005f;
-    const auto length = (std::isfinite (steps) && steps > 0.0) ? (int) juce::jmin (std::floor (steps), 1.0e6) : 0;
+    const auto length = Ramp::steps (sampleRate, Ramp::shortSeconds);
 
     for (auto* ramp : { &inputGainRamp, &dryRamp, &leftFromLeftRamp, &leftFromRightRamp,
                         &rightFromLeftRamp, &rightFromRightRamp })

@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
+#include "engine/ParameterLayout.h"
 
 // Last stage of the block: scales the dry input in the host buffer and adds the wet
 // stereo result through a width/polarity matrix. Owns the six 5 ms gain ramps of the
@@ -16,13 +18,16 @@ public:
     ~OutputMixer() override = default;
 
     // Any thread: only posts the value; the audio thread applies it.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override
+    {
+        inbox.post (parameterID, newValue);
+    }
 
     // Audio thread (also called by applyInputGain, process and prepare): new settings
     // become ramp targets, each ramp starting from the gain in use.
     void applyParameterChanges() noexcept;
 
-    // Gives every ramp floor(rate * 0.005f) steps, snaps it to its target, then
+    // Gives every ramp its 5 ms of steps, snaps it to its target, then
     // retargets to the current settings (a first prepare fades in from silence).
     void prepare (double sampleRate) noexcept;
 
@@ -49,12 +54,24 @@ private:
 
     enum Slot { muteSlot, drywetSlot, polaritySlot, widthSlot, inputGainSlot, outputGainSlot, numSlots };
 
+    // The "polarity" choices: which wet output channels are inverted.
+    enum Polarity { invertNone = 0, invertLeft, invertRight, invertBoth };
+
     float muteGain = 1.0f;
-    float width = 1.0f;
-    float mix = 0.5f;
+    float width = parameterDefault (ParamIDs::width);
+    float mix = parameterDefault (ParamIDs::drywet);
     float inputGain = 1.0f;
     float outputGain = 1.0f;
-    int polarity = 0;
+    int polarity = invertNone;
+
+    // Settings are held to the parameter ranges (the gains to their top), outside which the square
+    // roots and the gains would leave the real numbers.
+    const juce::Range<float> muteRange = parameterLimits (ParamIDs::mute);
+    const juce::Range<float> mixRange = parameterLimits (ParamIDs::drywet);
+    const juce::Range<float> polarityRange = parameterLimits (ParamIDs::polarity);
+    const juce::Range<float> widthRange = parameterLimits (ParamIDs::width);
+    const float inputGainTop = parameterLimits (ParamIDs::inputGain).getEnd();
+    const float outputGainTop = parameterLimits (ParamIDs::outputGain).getEnd();
 
     juce::SmoothedValue<float> dryRamp;
     juce::SmoothedValue<float> leftFromLeftRamp;
@@ -62,7 +79,8 @@ private:
     juce::SmoothedValue<float> rightFromLeftRamp;
     juce::SmoothedValue<float> rightFromRightRamp;
 
-    ParameterInbox<numSlots> inbox;
+    ParameterInbox<numSlots> inbox { { &ParamIDs::mute, &ParamIDs::drywet, &ParamIDs::polarity, &ParamIDs::width,
+                                       &ParamIDs::inputGain, &ParamIDs::outputGain } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputMixer)
 };

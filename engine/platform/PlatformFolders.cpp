@@ -13,15 +13,6 @@ juce::File userDocumentsFolder()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
 
-juce::File join (const juce::File& parent, const juce::String& name)
-{
-    auto path = parent.getFullPathName();
-    if (! path.endsWithChar (juce::File::getSeparatorChar()))
-        path << juce::File::getSeparatorChar();
-
-    return juce::File (path + name);
-}
-
 bool isExistingFile (const juce::File& file)
 {
     // JUCE's existsAsFile is true for anything that is not a folder; opening a FIFO for reading

@@ -9,9 +9,6 @@ namespace PlatformFolders
     // the home folder when neither can be had.
     juce::File userDocumentsFolder();
 
-    // parent/name with the platform's separator; an empty parent means the root.
-    juce::File join (const juce::File& parent, const juce::String& name);
-
     // True when the path names an existing regular file: not a folder, FIFO, device or socket
     // (a link counts as what it points to).
     bool isExistingFile (const juce::File& file);

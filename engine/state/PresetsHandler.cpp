@@ -1,10 +1,9 @@
 #include "engine/state/PresetsHandler.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h> // juce::PopupMenu: the scan fills the menu bar's presets menu
 #include <algorithm>
 
 #include "engine/PluginConstants.h"
-#include "engine/VandrelAudioProcessor.h"
 #include "engine/platform/PlatformFolders.h"
 #include "engine/state/StateBlob.h"
 
@@ -59,7 +58,8 @@ bool readWholeFile (const juce::File& file, juce::int64 limit, juce::MemoryBlock
 }
 } // namespace
 
-PresetsHandler::PresetsHandler (VandrelAudioProcessor* owner) : processor (owner)
+PresetsHandler::PresetsHandler (juce::AudioProcessor& owner, const ProcessingThread& ownerProcessingThread)
+    : processor (owner), processingThread (ownerProcessingThread)
 {
     startTimer (deliveryIntervalMs);
 }
@@ -109,7 +109,7 @@ void PresetsHandler::parameterChanged (const juce::String&, float)
 
     // An edit on the message thread shows at once: a host may save right after it, or run no
     // message loop. Changes made inside a block wait for the timer, wherever the block runs.
-    if (isOnMessageThread() && ! processor->isProcessingOnThisThread())
+    if (isOnMessageThread() && ! processingThread.isCurrent())
         deliverPendingChanges();
 }
 
@@ -142,7 +142,7 @@ juce::String PresetsHandler::presetNameOf (const juce::File& file)
 
 void PresetsHandler::scanPresets (juce::PopupMenu* menu)
 {
-    scanPresets (menu, productFolder);
+    scanPresets (menu, productFolder());
 }
 
 void PresetsHandler::scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot)
@@ -187,7 +187,7 @@ bool PresetsHandler::loadPresetFile (const juce::File& file)
     const auto* data = block.getData();
     const auto size = (int) block.getSize();
     const auto accepted = wasRead && StateBlob::read (data, size) != nullptr;
-    processor->setStateInformation (data, size);
+    processor.setStateInformation (data, size);
     return accepted;
 }
 

@@ -3,10 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
+#include "engine/ProcessingThread.h"
 #include "engine/state/PresetHandlerListener.h"
 #include "engine/state/SharedString.h"
-
-class VandrelAudioProcessor;
 
 namespace juce
 {
@@ -36,7 +35,8 @@ public:
     // Milliseconds between checks for changes made off the message thread.
     static constexpr int deliveryIntervalMs = 100;
 
-    explicit PresetsHandler (VandrelAudioProcessor* owner);
+    // The processor loads the presets' states; edits made inside its blocks wait for the timer.
+    PresetsHandler (juce::AudioProcessor& owner, const ProcessingThread& ownerProcessingThread);
     ~PresetsHandler() override;
 
     // Not on the audio thread. Any pending "*" from earlier parameter changes is dropped.
@@ -53,8 +53,9 @@ public:
     // Any thread: marks the program as modified, at once on the message thread.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder
-    // (or of presetsRoot). Menu item id = index in presetFiles + 1.
+    // Rebuilds presetFiles and, when given, the menu from the sub-folders of productFolder()
+    // (or of presetsRoot). Menu item id = index in presetFiles + 1. The scan fills the menu bar's
+    // juce::PopupMenu itself, so that the item ids and the file list come from one pass.
     void scanPresets (juce::PopupMenu* menu);
     void scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot);
 
@@ -70,7 +71,7 @@ public:
     // The preset name shown for a file: its name without a ".xml" extension of any case.
     static juce::String presetNameOf (const juce::File& file);
 
-    VandrelAudioProcessor* processor;
+    juce::AudioProcessor& processor;
     std::atomic<PresetHandlerListener*> listener { nullptr };
     juce::Array<juce::File> presetFiles;
     int currentPresetIndex = 0;
@@ -80,6 +81,7 @@ public:
 private:
     void timerCallback() override;
 
+    const ProcessingThread& processingThread;
     std::atomic<bool> modifiedPending { false };
     std::atomic<bool> reportPending { false };
 

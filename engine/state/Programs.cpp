@@ -1,6 +1,6 @@
 #include "engine/state/Programs.h"
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/state/PresetsHandler.h"
 
 const juce::StringArray& Programs::defaultProgramIDs()

@@ -24,6 +24,21 @@ TEST (ParameterInboxTest, ReportsOnlyTheSlotsPostedSinceTheLastTake)
     EXPECT_EQ (inbox.takeChanged(), 0u);
 }
 
+TEST (ParameterInboxTest, AValuePostedByParameterLandsInThatParametersSlot)
+{
+    const juce::String gain { "gain" }, width { "width" };
+    ParameterInbox<2> inbox { { &gain, &width } };
+
+    inbox.post ("width", 0.5f);
+    inbox.post ("other", 1.0f);
+
+    float value = 0.0f;
+    const auto changed = inbox.takeChanged();
+    EXPECT_EQ (changed, 2u);
+    EXPECT_TRUE (inbox.changedValue (changed, 1, value));
+    EXPECT_EQ (value, 0.5f);
+}
+
 TEST (ParameterInboxTest, NonFiniteValuesAreNeverPosted)
 {
     ParameterInbox<2> inbox;

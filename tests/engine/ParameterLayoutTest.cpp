@@ -110,6 +110,24 @@ TEST_F (ParameterLayoutTest, HostSeesTheFortySixParametersInOrder)
     }
 }
 
+// The stages take their limits and starting values from these lookups: they must say what hosts see.
+TEST_F (ParameterLayoutTest, RangeAndDefaultLookupsMatchTheParameters)
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        const auto id = ranged->getParameterID();
+        const auto& range = ranged->getNormalisableRange();
+        const auto looked = parameterRange (id);
+
+        EXPECT_EQ (looked.start, range.start) << id;
+        EXPECT_EQ (looked.end, range.end) << id;
+        EXPECT_EQ (looked.interval, range.interval) << id;
+        EXPECT_EQ (parameterLimits (id), range.getRange()) << id;
+        EXPECT_FLOAT_EQ (parameterDefault (id), ranged->convertFrom0to1 (ranged->getDefaultValue())) << id;
+    }
+}
+
 TEST_F (ParameterLayoutTest, OnlyTimeTuneAndTimeDeltaSkewSymmetrically)
 {
     for (auto* p : processor.getParameters())

@@ -329,22 +329,24 @@ TEST (ProcessBlockTest, MidiEventsStampedOutsideABlockLongerThanPreparedActAtIts
 
 TEST (ProcessBlockTest, ResetRequestsClearTheLineBeforeTheBlock)
 {
+    using Reset = VandrelAudioProcessor::Reset;
     const struct
     {
-        std::vector<int> requests;
+        std::vector<Reset> requests;
         bool cleared;
         float feedbackAfter, saturationAfter;
     } cases[] = {
         { {}, false, 0.5f, 0.5f },
-        { { 1 }, true, 0.5f, 0.5f },
-        { { 2 }, true, 0.0f, 0.0f },
-        { { 2, 1 }, true, 0.0f, 0.0f }, // a panic is never downgraded
-        { { 1, 2 }, true, 0.0f, 0.0f },
+        { { Reset::stateReplaced }, true, 0.5f, 0.5f },
+        { { Reset::panic }, true, 0.0f, 0.0f },
+        { { Reset::panic, Reset::stateReplaced }, true, 0.0f, 0.0f }, // a panic is never downgraded
+        { { Reset::stateReplaced, Reset::panic }, true, 0.0f, 0.0f },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("requests " + juce::String (c.requests.size()) + ", last " + juce::String (c.requests.empty() ? 0 : c.requests.back()));
+        SCOPED_TRACE ("requests " + juce::String (c.requests.size()) + ", last "
+                      + juce::String (c.requests.empty() ? 0 : (int) c.requests.back()));
         ProcessorHarness h (48000.0, 512);
         // "Gate" at 0.5 passes the impulse and its first echoes.
         configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::FxType, 6.0f },
@@ -361,7 +363,7 @@ TEST (ProcessBlockTest, ResetRequestsClearTheLineBeforeTheBlock)
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_TRUE (matches (out, ch, c.cleared ? Expected {} : Expected { { 448, 0.5 } }, 1e-6));
 
-        EXPECT_EQ (h.processor.getPendingReset(), 0);
+        EXPECT_EQ (h.processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
         EXPECT_FLOAT_EQ (h.get (ID::feedback), c.feedbackAfter);
         EXPECT_FLOAT_EQ (h.get (ID::Saturation), c.saturationAfter);
     }
@@ -619,7 +621,7 @@ TEST (ProcessBlockTest, NotANumberInTheInputLeavesNoTrace)
                 ASSERT_TRUE (std::isfinite (out.getSample (ch, i))) << "sample " << i;
 
         if (c.reset)
-            h.processor.requestReset (1);
+            h.processor.requestReset (VandrelAudioProcessor::Reset::stateReplaced);
 
         // Nothing recirculates, and a new impulse gives its echoes intact.
         out = h.run (impulseInput (1500, 0.5f, 0.5f));

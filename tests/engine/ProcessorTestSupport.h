@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "support/ProcessorHarness.h"
 
 // Helpers shared by the tests that drive the whole processor.

@@ -194,7 +194,7 @@ TEST (RobustnessTest, ParametersAndStateChangeFromOtherThreads)
             h.processor.setStateInformation (state.getData(), (int) state.getSize());
             h.processor.tapRequested = true;
             h.processor.testImpulseRequested = true;
-            h.processor.requestReset (2);
+            h.processor.requestReset (VandrelAudioProcessor::Reset::panic);
         }
     });
 

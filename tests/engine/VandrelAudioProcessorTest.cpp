@@ -32,7 +32,7 @@ TEST (VandrelAudioProcessorTest, DeclaresItsThreeBuses)
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_FALSE (processor.getProgramName (0).isEmpty());
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
 }
 
 TEST (VandrelAudioProcessorTest, ReportsTheLongestEchoAsItsTail)
@@ -74,11 +74,11 @@ TEST (VandrelAudioProcessorTest, AcceptsOnlyMatchingMonoOrStereoMainBuses)
 TEST (VandrelAudioProcessorTest, ResetRequestsKeepTheStrongest)
 {
     VandrelAudioProcessor processor;
-    processor.requestReset (1);
-    EXPECT_EQ (processor.getPendingReset(), 1);
-    processor.requestReset (2);
-    processor.requestReset (1);
-    EXPECT_EQ (processor.getPendingReset(), 2);
+    processor.requestReset (VandrelAudioProcessor::Reset::stateReplaced);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
+    processor.requestReset (VandrelAudioProcessor::Reset::panic);
+    processor.requestReset (VandrelAudioProcessor::Reset::stateReplaced);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::panic);
 }
 
 TEST (VandrelAudioProcessorTest, SurvivesPrepareReleaseAndPrepareAgain)

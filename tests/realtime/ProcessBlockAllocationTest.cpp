@@ -102,9 +102,9 @@ TEST_F (ProcessBlockAllocationTest, MidiNotesTapsImpulsesAndResets)
     h.processor.testImpulseRequested = true;
     EXPECT_EQ (allocationsOver (2), 0);
 
-    h.processor.requestReset (2);
+    h.processor.requestReset (VandrelAudioProcessor::Reset::panic);
     EXPECT_EQ (allocationsOver (2), 0);
-    h.processor.requestReset (1);
+    h.processor.requestReset (VandrelAudioProcessor::Reset::stateReplaced);
     EXPECT_EQ (allocationsOver (2), 0);
 }
 TEST_F (ProcessBlockAllocationTest, ATapInsideABlockLeavesTheProgramMarkToTheTimer)

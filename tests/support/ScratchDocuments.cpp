@@ -5,14 +5,14 @@
 
 ScratchDocuments::ScratchDocuments()
 {
-    if (! documentsPath.isAChildOf (ComponentHarness::scratchFolder().getParentDirectory()))
+    if (! documentsPath().isAChildOf (ComponentHarness::scratchFolder().getParentDirectory()))
         return;
 
     lock = std::make_unique<juce::InterProcessLock> ("vandrel-documents-"
-                                                     + juce::String::toHexString (documentsPath.hashCode64()));
+                                                     + juce::String::toHexString (documentsPath().hashCode64()));
     lock->enter();
-    productFolder.deleteRecursively();
-    productFolder.createDirectory();
+    productFolder().deleteRecursively();
+    productFolder().createDirectory();
 }
 
 ScratchDocuments::~ScratchDocuments()
@@ -20,13 +20,13 @@ ScratchDocuments::~ScratchDocuments()
     if (lock == nullptr)
         return;
 
-    productFolder.deleteRecursively();
+    productFolder().deleteRecursively();
     lock->exit();
 }
 
 juce::File ScratchDocuments::writeFile (const juce::String& folder, const juce::String& name, const juce::String& text)
 {
-    auto file = productFolder.getChildFile (folder).getChildFile (name);
+    auto file = productFolder().getChildFile (folder).getChildFile (name);
     file.getParentDirectory().createDirectory();
     file.replaceWithText (text);
     return file;

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <memory>
 
-// The presets root (productFolder under the user's Documents) emptied for one test and locked
+// The presets root (productFolder() under the user's Documents) emptied for one test and locked
 // against the other test processes that use it. The test command points HOME into the build
 // tree; run anywhere else, available() is false and nothing is touched.
 class ScratchDocuments
@@ -14,7 +14,7 @@ public:
 
     bool available() const noexcept { return lock != nullptr; }
 
-    // productFolder/folder/name, with the text as content (folders made as needed).
+    // productFolder()/folder/name, with the text as content (folders made as needed).
     static juce::File writeFile (const juce::String& folder, const juce::String& name, const juce::String& text = "x");
 
 private:

@@ -65,7 +65,7 @@ protected:
         const auto& request = script->fileRequests[0];
         EXPECT_EQ (request.mode, mode);
         EXPECT_EQ (request.title, title);
-        EXPECT_EQ (request.startFolder, userPresetsFolder);
+        EXPECT_EQ (request.startFolder, userPresetsFolder());
         EXPECT_EQ (request.pattern, "*.xml");
     }
 
@@ -186,7 +186,7 @@ TEST_F (MenuBarTest, PresetsMenuListsEachFolderThenRandomizeAndDefault)
     writePreset ("A", "x.xml", "x");
     writePreset ("A", "y.xml", "y");
     writePreset ("B", "z.xml", "z");
-    productFolder.getChildFile ("C").createDirectory();
+    productFolder().getChildFile ("C").createDirectory();
     writePreset ("", "root.xml", "root");             // directly in the root: not listed
     writePreset ("B/deeper", "nested.xml", "nested"); // two levels down: not listed
     makeBar();
@@ -339,17 +339,17 @@ TEST_F (MenuBarTest, CancelledDialogsWriteAndLoadNothing)
     {
         SCOPED_TRACE (name);
         writePreset ("User", juce::String (name) + ".xml", "later");
-        const auto before = productFolder.findChildFiles (juce::File::findFilesAndDirectories, true).size();
+        const auto before = productFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size();
 
         click (button (name));
         answer (script->pendingFile, juce::File());
 
-        EXPECT_EQ (productFolder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), before);
+        EXPECT_EQ (productFolder().findChildFiles (juce::File::findFilesAndDirectories, true).size(), before);
         EXPECT_EQ (nameLabel().getText(), "Mine");
         EXPECT_EQ (processor.presetFolder, folderBefore);
         EXPECT_FALSE (bar->isDialogOpen());
         // The menu is rebuilt all the same.
-        EXPECT_TRUE (handler().presetFiles.contains (productFolder.getChildFile ("User").getChildFile (juce::String (name) + ".xml")));
+        EXPECT_TRUE (handler().presetFiles.contains (productFolder().getChildFile ("User").getChildFile (juce::String (name) + ".xml")));
     }
 }
 
@@ -363,19 +363,19 @@ TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
     processor.parameters.getParameter (ParamIDs::feedback)->setValueNotifyingHost (0.8f);
     ComponentHarness::pumpUntil ([&] { return nameLabel().getText() == "Default program*"; }, 2000);
     names.names.clear();
-    ASSERT_FALSE (userPresetsFolder.exists());
+    ASSERT_FALSE (userPresetsFolder().exists());
 
     click (button ("Save button"));
     // "User" exists as soon as the dialog opens, so the dialog starts inside it.
-    EXPECT_TRUE (userPresetsFolder.isDirectory());
+    EXPECT_TRUE (userPresetsFolder().isDirectory());
     expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...");
 
-    const auto target = userPresetsFolder.getChildFile ("My preset.xml");
+    const auto target = userPresetsFolder().getChildFile ("My preset.xml");
     answer (script->pendingFile, target);
 
     EXPECT_EQ (names.names, juce::StringArray ("My preset"));
     EXPECT_EQ (host.stateChanges, 1);
-    EXPECT_EQ (processor.presetFolder, userPresetsFolder);
+    EXPECT_EQ (processor.presetFolder, userPresetsFolder());
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (target.loadFileAsData (saved));
@@ -389,8 +389,8 @@ TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
 
     // The new preset is in the menu; only the preset itself is in the folder.
     EXPECT_EQ (handler().presetFiles, juce::Array<juce::File> (target));
-    EXPECT_EQ (userPresetsFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false).size()
-                   + userPresetsFolder.findChildFiles (juce::File::findFiles, false, ".*").size(),
+    EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false).size()
+                   + userPresetsFolder().findChildFiles (juce::File::findFiles, false, ".*").size(),
                1);
     processor.removeListener (&host);
     nameLabel().removeListener (&names);
@@ -413,18 +413,18 @@ TEST_F (MenuBarTest, SavingOverAFileLeavesExactlyTheNewState)
 TEST_F (MenuBarTest, ATypedNameGetsTheExtensionAndReplacingAFileIsAskedFirst)
 {
     makeBar();
-    userPresetsFolder.createDirectory();
+    userPresetsFolder().createDirectory();
 
     // Nothing of that name yet: written at once.
-    saveAs (userPresetsFolder.getChildFile ("Mix.v2"));
+    saveAs (userPresetsFolder().getChildFile ("Mix.v2"));
     EXPECT_TRUE (script->replaceQuestions.empty());
-    EXPECT_TRUE (userPresetsFolder.getChildFile ("Mix.v2.xml").existsAsFile());
-    EXPECT_FALSE (userPresetsFolder.getChildFile ("Mix.v2").exists());
+    EXPECT_TRUE (userPresetsFolder().getChildFile ("Mix.v2.xml").existsAsFile());
+    EXPECT_FALSE (userPresetsFolder().getChildFile ("Mix.v2").exists());
     EXPECT_EQ (nameLabel().getText(), "Mix.v2");
 
     // "Mix" names an existing "Mix.xml": the bar asks; cancel keeps the old file byte for byte.
     const auto existing = ScratchDocuments::writeFile ("User", "Mix.xml", "old content");
-    saveAs (userPresetsFolder.getChildFile ("Mix"));
+    saveAs (userPresetsFolder().getChildFile ("Mix"));
     ASSERT_EQ (script->replaceQuestions.size(), 1u);
     EXPECT_EQ (script->replaceQuestions[0], existing);
     EXPECT_TRUE (bar->isDialogOpen());
@@ -434,11 +434,11 @@ TEST_F (MenuBarTest, ATypedNameGetsTheExtensionAndReplacingAFileIsAskedFirst)
     EXPECT_FALSE (bar->isDialogOpen());
 
     // Replace: the new state goes in.
-    saveAs (userPresetsFolder.getChildFile ("Mix"));
+    saveAs (userPresetsFolder().getChildFile ("Mix"));
     answer (script->pendingReplace, true);
     EXPECT_NE (StateBlob::read (existing.loadFileAsString().toRawUTF8(), (int) existing.getSize()), nullptr);
     EXPECT_EQ (nameLabel().getText(), "Mix");
-    EXPECT_EQ (userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*").size(), 2);
+    EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 2);
 }
 
 TEST_F (MenuBarTest, AFailedWriteKeepsTheOldFileAndTheOldName)
@@ -450,10 +450,10 @@ TEST_F (MenuBarTest, AFailedWriteKeepsTheOldFileAndTheOldName)
     NameWatcher names;
     nameLabel().addListener (&names);
 
-    const auto folderAsTarget = productFolder.getChildFile ("User").getChildFile ("Taken.xml");
+    const auto folderAsTarget = productFolder().getChildFile ("User").getChildFile ("Taken.xml");
     folderAsTarget.getChildFile ("inside").create();
     const std::vector<juce::File> unwritable {
-        productFolder.getChildFile ("missing").getChildFile ("New.xml"), // no such folder
+        productFolder().getChildFile ("missing").getChildFile ("New.xml"), // no such folder
         folderAsTarget,                                                  // a folder is in the way
     };
     for (const auto& target : unwritable)
@@ -466,7 +466,7 @@ TEST_F (MenuBarTest, AFailedWriteKeepsTheOldFileAndTheOldName)
     EXPECT_TRUE (folderAsTarget.getChildFile ("inside").existsAsFile());
     EXPECT_TRUE (names.names.isEmpty());
     EXPECT_EQ (host.stateChanges, 0);
-    EXPECT_EQ (productFolder.getChildFile ("User").findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+    EXPECT_EQ (productFolder().getChildFile ("User").findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
     processor.removeListener (&host);
     nameLabel().removeListener (&names);
 }
@@ -497,14 +497,14 @@ TEST_F (MenuBarTest, DestroyingTheBarClosesItsDialogAndALateAnswerDoesNothing)
 {
     makeBar();
     click (button ("Save button"));
-    const auto before = userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*").size();
+    const auto before = userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size();
     auto lateAnswer = std::exchange (script->pendingFile, {});
 
     bar.reset();
     EXPECT_TRUE (script->destroyed);
 
-    deliverLater ([&] { lateAnswer (userPresetsFolder.getChildFile ("Late.xml")); });
-    EXPECT_EQ (userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*").size(), before);
+    deliverLater ([&] { lateAnswer (userPresetsFolder().getChildFile ("Late.xml")); });
+    EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), before);
     EXPECT_EQ (handler().programName.get(), "Default program");
 }
 
@@ -544,7 +544,7 @@ TEST_F (MenuBarTest, PanicResetsFeedbackAndSaturationAtTheNextBlock)
     const auto xtalk = value (ParamIDs::xtalk);
 
     click (button ("Panic button"));
-    EXPECT_EQ (processor.getPendingReset(), 2);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::panic);
     EXPECT_NE (value (ParamIDs::feedback), 0.0f);
 
     juce::AudioBuffer<float> buffer (4, harness.blockSize);
@@ -554,7 +554,7 @@ TEST_F (MenuBarTest, PanicResetsFeedbackAndSaturationAtTheNextBlock)
     EXPECT_EQ (value (ParamIDs::feedback), 0.0f);
     EXPECT_EQ (value (ParamIDs::Saturation), 0.0f);
     EXPECT_EQ (value (ParamIDs::xtalk), xtalk);
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
 }
 
 TEST_F (MenuBarTest, HelpOpensTheManualOnlyWhenItExists)
@@ -563,7 +563,7 @@ TEST_F (MenuBarTest, HelpOpensTheManualOnlyWhenItExists)
     click (button ("Help button"));
     EXPECT_TRUE (script->openedDocuments.empty());
 
-    ASSERT_TRUE (manualFile.create());
+    ASSERT_TRUE (manualFile().create());
     click (button ("Help button"));
-    EXPECT_EQ (script->openedDocuments, std::vector<juce::File> { manualFile });
+    EXPECT_EQ (script->openedDocuments, std::vector<juce::File> { manualFile() });
 }

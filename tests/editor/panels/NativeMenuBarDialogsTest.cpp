@@ -23,7 +23,7 @@ protected:
             GTEST_SKIP() << "needs the test command's scratch HOME and X server";
 
         hostFolder.createDirectory();
-        userPresetsFolder.createDirectory();
+        userPresetsFolder().createDirectory();
         path = std::make_unique<ScopedPathPrefix> (stubs);
         cwd = std::make_unique<ScopedWorkingDirectory> (hostFolder);
         windowId = std::make_unique<ScopedEnvironment> ("WINDOWID", "host-window");
@@ -69,7 +69,7 @@ protected:
         processor.presetsHandler.setProgramName (programName);
         processor.getStateInformation (blob);
         processor.presetsHandler.setProgramName ("Default program");
-        auto file = userPresetsFolder.getChildFile (name);
+        auto file = userPresetsFolder().getChildFile (name);
         file.replaceWithData (blob.getData(), blob.getSize());
         return file;
     }
@@ -111,7 +111,7 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return programName() == "Warm"; }, 5000));
     const auto lines = waitForRecord (record, 2000);
-    EXPECT_EQ (valueOf (lines, "cwd"), userPresetsFolder.getFullPathName());
+    EXPECT_EQ (valueOf (lines, "cwd"), userPresetsFolder().getFullPathName());
     EXPECT_NE (valueOf (lines, "windowid"), "host-window"); // JUCE did set it, for zenity
     EXPECT_TRUE (lines.contains ("arg=--title=Select preset to load...")) << lines.joinIntoString ("\n");
     EXPECT_TRUE (lines.contains ("arg=--file-filter=*.xml"));
@@ -138,14 +138,14 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
 
     EXPECT_FALSE (processExists (zenity)); // neither running nor a zombie
     EXPECT_TRUE (zombieChildren().empty());
-    EXPECT_EQ (userPresetsFolder.findChildFiles (juce::File::findFiles, false, "*").size(), 0);
+    EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
 }
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
 {
-    const auto existing = userPresetsFolder.getChildFile ("Mix.xml");
-    const auto typed = userPresetsFolder.getChildFile ("Mix").getFullPathName();
+    const auto existing = userPresetsFolder().getChildFile ("Mix.xml");
+    const auto typed = userPresetsFolder().getChildFile ("Mix").getFullPathName();
 
     for (const auto* answerText : { "Cancel", "Replace" })
     {
@@ -199,10 +199,10 @@ TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
     juce::Thread::sleep (200);
     EXPECT_FALSE (record.exists());
 
-    ASSERT_TRUE (manualFile.create());
+    ASSERT_TRUE (manualFile().create());
     click (button ("Help button"));
     const auto lines = waitForRecord (record, 5000);
-    EXPECT_EQ (valueOf (lines, "arg"), manualFile.getFullPathName());
+    EXPECT_EQ (valueOf (lines, "arg"), manualFile().getFullPathName());
     EXPECT_EQ (valueOf (lines, "cwd"), hostFolder.getFullPathName());
     for (const auto* fd : { "fd0", "fd1", "fd2" })
         EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;

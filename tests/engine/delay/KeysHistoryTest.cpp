@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/delay/KeysHistory.h"
 
 #include <ostream>

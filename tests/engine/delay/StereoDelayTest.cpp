@@ -4,8 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/delay/StereoDelay.h"
+#include "support/StageSettings.h"
 
 namespace
 {
@@ -32,24 +33,21 @@ namespace
     }
 }
 
-class StereoDelayTest : public testing::Test
+class StereoDelayTest : public StageTest<StereoDelay>
 {
 protected:
-    StereoDelay delay;
+    StereoDelay& delay = stage;
     int blockSize = 512;
     Signal left, right;
-
-    void set (const juce::String& id, float value) { delay.parameterChanged (id, value); }
 
     // The processor's state load posts every value before the first prepare; cross-talk and
     // level delta posted here keep the first prepare from fading the line in.
     void prepare (double rate, int block, float feedback = 0.0f, float xtalk = 0.0f, float levelDelta = 0.0f)
     {
         blockSize = block;
-        set (ParamIDs::feedback, feedback);
-        set (ParamIDs::xtalk, xtalk);
-        set (ParamIDs::levelDelta, levelDelta);
-        delay.prepare (rate, block);
+        prepareWith (
+            { { ParamIDs::feedback, feedback }, { ParamIDs::xtalk, xtalk }, { ParamIDs::levelDelta, levelDelta } },
+            rate, block);
     }
 
     // write, read, advance per block, with the delay of each channel held at timeL/timeR seconds.

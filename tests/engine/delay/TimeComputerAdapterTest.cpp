@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
 #include "engine/delay/TimeComputerAdapter.h"
+#include "support/StageSettings.h"
 
 #include <cmath>
 #include <limits>
@@ -38,11 +39,7 @@ protected:
         timeBuffer.setSize (2, blockSize);
     }
 
-    void apply (const Settings& settings)
-    {
-        for (const auto& [id, value] : settings)
-            adapter->parameterChanged (id, value);
-    }
+    void apply (const Settings& settings) { StageSettings::set (*adapter, settings); }
 
     void render (double bpm = 120.0, const juce::MidiBuffer& notes = {}, double lfoValue = 0.0, int n = blockSize)
     {

@@ -1,7 +1,5 @@
 #include "engine/effects/Asperity.h"
 
-#include "EffectStress.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,18 +147,4 @@ TEST (AsperityTest, SeededGeneratorsRepeatAndResetClearsTheFilters)
     first.reset();
     first.setRandomSeed (5);
     EXPECT_EQ (render (first), expected);
-}
-
-TEST (AsperityTest, FiniteAndBoundedAtEverySampleRate)
-{
-    for (const auto rate : effect_stress::allSampleRates())
-    {
-        Asperity asperity;
-        asperity.prepare (rate, 0);
-        asperity.setAmount (1.0f);
-        const auto run = effect_stress::runBlocks (asperity, rate, 2.0, 512, 1.0f);
-        EXPECT_TRUE (run.allFinite) << rate;
-        // Filtered uniform noise stays well inside ±1, so the gain stays below 1 + 13 × 1.25.
-        EXPECT_LT (run.peak, 17.25f) << rate;
-    }
 }

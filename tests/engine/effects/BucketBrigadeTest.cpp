@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
@@ -17,12 +16,6 @@ namespace
         bucket->setAmount (amount);
         bucket->prepare (rate, 512);
         return bucket;
-    }
-
-    // Largest |atan(d x²) m / x| over x: atan(u²)/u peaks at 0.8034 (u ≈ 1.18).
-    float foldbackCeiling (const Foldback& foldback)
-    {
-        return 0.8035f * foldback.getMakeupTarget() * std::sqrt (foldback.getDriveTarget());
     }
 
     struct Row
@@ -118,78 +111,14 @@ TEST (BucketBrigadeTest, SilenceStaysExactlySilent)
     }
 }
 
-TEST (BucketBrigadeTest, BlockPathMatchesSamplePath)
-{
-    auto byBlock = makeBucket (48000.0, 0.7f);
-    auto bySample = makeBucket (48000.0, 0.7f);
-    byBlock->setAmount (0.3f); // both ramp the same way
-    bySample->setAmount (0.3f);
-
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (*byBlock, *bySample, 200, 20, 21, 0.8f), 1.0e-4f);
-}
-
-TEST (BucketBrigadeTest, NaNDoesNotStickAndResetRestoresAFreshState)
-{
-    auto bucket = makeBucket (44100.0, 0.8f);
-    auto fresh = makeBucket (44100.0, 0.8f);
-
-    auto l = std::numeric_limits<float>::quiet_NaN(), r = std::numeric_limits<float>::infinity();
-    bucket->processSample (&l, &r);
-    EXPECT_TRUE (std::isfinite (l) && std::isfinite (r));
-
-    for (int i = 0; i < 500; ++i)
-    {
-        l = r = 0.4f;
-        bucket->processSample (&l, &r);
-        ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << i;
-    }
-
-    bucket->reset();
-    for (int i = 0; i < 2000; ++i)
-    {
-        float a[2] = { std::sin (0.05f * (float) i), -0.2f };
-        float b[2] = { a[0], a[1] };
-        bucket->processSample (a, a + 1);
-        fresh->processSample (b, b + 1);
-        ASSERT_EQ (a[0], b[0]) << i;
-        ASSERT_EQ (a[1], b[1]) << i;
-    }
-}
-
 TEST (BucketBrigadeTest, StaysUnderTheFoldbackCeilingInsideAFeedbackLoop)
 {
     for (auto amount : { 0.01f, 0.5f, 1.0f })
     {
         auto bucket = makeBucket (44100.0, amount);
-        const auto ceiling = foldbackCeiling (bucket->getFoldback());
+        const auto ceiling = effect_stress::foldbackCeiling (bucket->getFoldback());
         const auto run = effect_stress::runFeedbackLoop (*bucket, 44100.0, 20.0, 1.5f, 1.0f);
         EXPECT_TRUE (run.allFinite) << amount;
         EXPECT_LE (run.peak, ceiling) << amount;
     }
-}
-
-TEST (BucketBrigadeTest, FiniteAtEverySampleRate)
-{
-    for (const auto rate : effect_stress::allSampleRates())
-    {
-        for (auto amount : { 0.01f, 1.0f })
-        {
-            auto bucket = makeBucket (rate, amount);
-            const auto ceiling = foldbackCeiling (bucket->getFoldback());
-
-            const auto blocks = effect_stress::runBlocks (*bucket, rate, 0.5, 512, 4.0f);
-            EXPECT_TRUE (blocks.allFinite) << rate << " " << amount;
-            EXPECT_LE (blocks.peak, ceiling) << rate << " " << amount;
-
-            const auto loop = effect_stress::runFeedbackLoop (*bucket, rate, 0.5, 1.5f, 1.0f);
-            EXPECT_TRUE (loop.allFinite) << rate << " " << amount;
-            EXPECT_LE (loop.peak, ceiling) << rate << " " << amount;
-        }
-    }
-}
-
-TEST (BucketBrigadeTest, EmptyBlockChangesNothing)
-{
-    auto fx = makeBucket (44100.0, 0.5f);
-    EXPECT_TRUE (effect_stress::emptyBlockLeavesBufferAlone (*fx));
 }

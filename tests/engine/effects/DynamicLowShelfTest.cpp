@@ -1,11 +1,8 @@
 #include "engine/effects/DynamicLowShelf.h"
 
-#include "EffectStress.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -104,34 +101,6 @@ TEST (DynamicLowShelfTest, AmountZeroIsExactlyTransparent)
     }
 }
 
-TEST (DynamicLowShelfTest, BadSamplesAreNotKeptAndResetRestoresAFreshState)
-{
-    const auto nan = std::numeric_limits<float>::quiet_NaN();
-
-    DynamicLowShelf shelf, fresh;
-    for (auto* s : { &shelf, &fresh })
-    {
-        s->prepare (44100.0, 512);
-        s->setAmount (0.7f);
-    }
-
-    processPair (shelf, nan, std::numeric_limits<float>::infinity());
-    processPair (shelf, 1.0e30f, -1.0e30f);
-
-    for (int i = 0; i < 100; ++i)
-    {
-        const auto [l, r] = processPair (shelf, 0.3f, -0.3f);
-        ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << i;
-    }
-
-    shelf.reset();
-    for (int i = 0; i < 1000; ++i)
-    {
-        const auto x = std::sin ((float) i * 0.1f);
-        ASSERT_EQ (processPair (shelf, x, 0.5f * x), processPair (fresh, x, 0.5f * x)) << i;
-    }
-}
-
 TEST (DynamicLowShelfTest, ReleaseFreesAndPrepareRestores)
 {
     DynamicLowShelf shelf;
@@ -145,17 +114,4 @@ TEST (DynamicLowShelfTest, ReleaseFreesAndPrepareRestores)
 
     shelf.prepare (48000.0, 512);
     EXPECT_EQ (shelf.getWindowLength(), 480); // round(0.5 × 0.02 × 48000)
-}
-
-TEST (DynamicLowShelfTest, FiniteAtEverySampleRate)
-{
-    for (const auto rate : effect_stress::allSampleRates())
-    {
-        DynamicLowShelf shelf;
-        shelf.prepare (rate, 256);
-        shelf.setAmount (1.0f);
-        const auto run = effect_stress::runFeedbackLoop (shelf, rate, 1.0, 0.9f, 1.0f);
-        EXPECT_TRUE (run.allFinite) << rate;
-        EXPECT_LT (run.peak, 10.0f) << rate; // a convex mix of inputs never exceeds them
-    }
 }

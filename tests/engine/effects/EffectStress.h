@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/effects/Foldback.h"
 #include "engine/effects/Fx.h"
+#include "engine/effects/Tape.h"
 
 #include <cmath>
 #include <limits>
@@ -122,6 +124,19 @@ namespace effect_stress
                 if (buffer.getSample (c, i) != 0.5f)
                     return false;
         return true;
+    }
+
+    // Largest |atan(d x²) m / x| over x: atan(u²)/u peaks at 0.8034 (u ≈ 1.18).
+    inline float foldbackCeiling (const Foldback& foldback)
+    {
+        return 0.8035f * foldback.getMakeupTarget() * std::sqrt (foldback.getDriveTarget());
+    }
+
+    // The overdrive limits at π/2 × makeup; the low-shelf only averages; the high- and
+    // low-pass impulse responses have absolute sums below 3.4 and 2.5.
+    inline float tapeCeiling (const Tape& tape)
+    {
+        return 1.5707963f * tape.getOverdrive().getMakeupTarget() * 3.4f * 2.5f;
     }
 
     inline const std::vector<double>& allSampleRates()

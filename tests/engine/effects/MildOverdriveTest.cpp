@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "EffectStress.h"
-
 #include "engine/effects/MildOverdrive.h"
 
 #include <cmath>
@@ -44,17 +42,4 @@ TEST (MildOverdriveTest, FullAmountPeaksNearMinus26Decibels)
     EXPECT_NEAR (buffer.getSample (0, 255), 0.05002f, 1.0e-4f);
     EXPECT_NEAR (buffer.getSample (1, 255), -0.05002f, 1.0e-4f);
     EXPECT_LE (buffer.findMinMax (0, 0, 256).getEnd(), 0.0501f);
-}
-
-TEST (MildOverdriveTest, BlockPathMatchesThePerSamplePath)
-{
-    MildOverdrive bySample, byBlock;
-    for (auto* fx : { &bySample, &byBlock })
-    {
-        fx->prepare (44100.0, 64);
-        fx->setAmount (0.2f);
-        fx->setAmount (0.6f); // ramps: the first blocks take the per-sample fallback
-    }
-
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (byBlock, bySample, 64, 8, 3), 1.0e-5f);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
 #include "engine/effects/Multieffect.h"
+#include "support/StageSettings.h"
 
 #include <cmath>
 #include <limits>
@@ -56,12 +58,10 @@ namespace
     }
 }
 
-class MultieffectTest : public ::testing::Test
+class MultieffectTest : public StageTest<Multieffect>
 {
 protected:
     MultieffectTest() { fx.setRandomSeed (1234); }
-
-    void set (const juce::String& id, float value) { fx.parameterChanged (id, value); }
 
     void setAndApply (const juce::String& id, float value)
     {
@@ -75,7 +75,7 @@ protected:
         fx.reset();
     }
 
-    Multieffect fx;
+    Multieffect& fx = stage;
 };
 
 TEST_F (MultieffectTest, ChangesReachTheAudioPathOnlyWhenApplied)
@@ -115,17 +115,15 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
         // A host sets the values before it first activates the plug-in.
         Multieffect early;
         early.setRandomSeed (1234);
-        early.parameterChanged (ParamIDs::FxType, (float) type);
-        early.parameterChanged (ParamIDs::Saturation, 0.5f);
-        early.prepare (48000.0, 512);
+        StageSettings::prepareWith (early, { { ParamIDs::FxType, (float) type }, { ParamIDs::Saturation, 0.5f } },
+                                    48000.0, 512);
         early.reset();
 
         // The same values settled by a second prepare.
         Multieffect settled;
         settled.setRandomSeed (1234);
         settled.prepare (48000.0, 512);
-        settled.parameterChanged (ParamIDs::FxType, (float) type);
-        settled.parameterChanged (ParamIDs::Saturation, 0.5f);
+        StageSettings::set (settled, { { ParamIDs::FxType, (float) type }, { ParamIDs::Saturation, 0.5f } });
         settled.applyParameterChanges();
         settled.prepare (48000.0, 512);
         settled.reset();

@@ -75,32 +75,6 @@ TEST (OverdriveTest, SwitchingOnFromZeroJumpsLaterChangesRampOver5ms)
     EXPECT_FALSE (od.isRamping());
 }
 
-TEST (OverdriveTest, BlockPathMatchesSamplePathWhenSteady)
-{
-    Overdrive a, b;
-    for (auto* od : { &a, &b })
-    {
-        od->prepare (48000.0, 64);
-        od->setAmount (0.3f);
-    }
-
-    juce::AudioBuffer<float> buffer (2, 64);
-    juce::Random random (7);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 64; ++i)
-            buffer.setSample (c, i, random.nextFloat() * 2.0f - 1.0f);
-
-    auto expected = buffer;
-    for (int i = 0; i < 64; ++i)
-        b.processSample (expected.getWritePointer (0) + i, expected.getWritePointer (1) + i);
-
-    a.processBlock (buffer, 64);
-
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 64; ++i)
-            EXPECT_NEAR (buffer.getSample (c, i), expected.getSample (c, i), 1.0e-6f);
-}
-
 TEST (OverdriveTest, BlockPathFollowsTheRampWhileItMoves)
 {
     Overdrive od;

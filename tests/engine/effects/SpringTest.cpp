@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "EffectStress.h"
-
 #include "engine/effects/Spring.h"
 
 #include <cmath>
@@ -67,16 +65,4 @@ TEST (SpringTest, ChainIsAStableAllPassUpToHalfTheRate)
         EXPECT_NEAR (energy, 1.0, 2.0e-3) << c.sampleRate << " " << c.amount;
         EXPECT_LT (std::abs (response.back()), 1.0e-6f) << c.sampleRate << " " << c.amount;
     }
-}
-
-TEST (SpringTest, BlockPathMatchesThePerSamplePath)
-{
-    Spring bySample, byBlock;
-    for (auto* fx : { &bySample, &byBlock })
-    {
-        fx->prepare (44100.0, 128);
-        fx->setAmount (0.4f);
-    }
-
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (byBlock, bySample, 128, 4, 11), 1.0e-4f);
 }

@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
 {
-    constexpr float halfPi = 1.5707963f;
-
     struct Settings
     {
         float amount;
@@ -102,73 +99,15 @@ TEST (TapeTest, SmallAmountsAreNearlyTransparent)
     EXPECT_GT (std::abs (sineGain (*full, 44100.0) - 1.0f), 0.05f);
 }
 
-TEST (TapeTest, BlockPathMatchesSamplePath)
-{
-    auto byBlock = makeTape (48000.0, 0.6f, 7);
-    auto bySample = makeTape (48000.0, 0.6f, 7);
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (*byBlock, *bySample, 256, 20, 8, 0.8f), 1.0e-4f);
-}
-
-TEST (TapeTest, NaNDoesNotStickAndResetRestoresAFreshState)
-{
-    const auto nan = std::numeric_limits<float>::quiet_NaN();
-    auto tape = makeTape (44100.0, 0.7f, 3);
-
-    auto l = nan, r = std::numeric_limits<float>::infinity();
-    tape->processSample (&l, &r);
-    for (int i = 0; i < 1000; ++i)
-    {
-        l = r = 0.25f;
-        tape->processSample (&l, &r);
-        ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << i;
-    }
-
-    tape->reset();
-    tape->setRandomSeed (9);
-    auto fresh = makeTape (44100.0, 0.7f, 9);
-
-    for (int i = 0; i < 2000; ++i)
-    {
-        float a[2] = { std::sin (0.01f * (float) i), 0.3f };
-        float b[2] = { a[0], a[1] };
-        tape->processSample (a, a + 1);
-        fresh->processSample (b, b + 1);
-        ASSERT_EQ (a[0], b[0]) << i;
-        ASSERT_EQ (a[1], b[1]) << i;
-    }
-}
-
 TEST (TapeTest, StaysBoundedInsideAFeedbackLoop)
 {
-    // The overdrive limits at π/2 × makeup; the low-shelf only averages; the high- and
-    // low-pass impulse responses have absolute sums below 3.4 and 2.5.
     for (auto amount : { 0.01f, 0.5f, 1.0f })
     {
         auto tape = makeTape (44100.0, amount);
-        const auto bound = halfPi * tape->getOverdrive().getMakeupTarget() * 3.4f * 2.5f;
+        const auto bound = effect_stress::tapeCeiling (*tape);
         const auto run = effect_stress::runFeedbackLoop (*tape, 44100.0, 20.0, 1.5f, 1.0f);
         EXPECT_TRUE (run.allFinite) << amount;
         EXPECT_LT (run.peak, bound) << amount;
-    }
-}
-
-TEST (TapeTest, FiniteAtEverySampleRate)
-{
-    for (const auto rate : effect_stress::allSampleRates())
-    {
-        for (auto amount : { 0.01f, 1.0f })
-        {
-            auto tape = makeTape (rate, amount);
-            const auto bound = halfPi * tape->getOverdrive().getMakeupTarget() * 3.4f * 2.5f;
-
-            const auto blocks = effect_stress::runBlocks (*tape, rate, 0.5, 512, 2.0f);
-            EXPECT_TRUE (blocks.allFinite) << rate << " " << amount;
-            EXPECT_LT (blocks.peak, bound) << rate << " " << amount;
-
-            const auto loop = effect_stress::runFeedbackLoop (*tape, rate, 0.5, 1.5f, 1.0f);
-            EXPECT_TRUE (loop.allFinite) << rate << " " << amount;
-            EXPECT_LT (loop.peak, bound) << rate << " " << amount;
-        }
     }
 }
 
@@ -181,10 +120,4 @@ TEST (TapeTest, ReleaseThenPrepareAgain)
     EXPECT_EQ (tape->getLowShelf().getWindowLength(), 562); // round((1 − √0.5) × 0.02 × 96000)
     const auto run = effect_stress::runBlocks (*tape, 96000.0, 0.2, 128, 1.0f);
     EXPECT_TRUE (run.allFinite);
-}
-
-TEST (TapeTest, EmptyBlockChangesNothing)
-{
-    auto fx = makeTape (44100.0, 0.5f);
-    EXPECT_TRUE (effect_stress::emptyBlockLeavesBufferAlone (*fx));
 }

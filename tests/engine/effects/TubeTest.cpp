@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "EffectStress.h"
-
 #include "engine/effects/Tube.h"
 
 #include <cmath>
@@ -74,17 +72,4 @@ TEST (TubeTest, OverflowingCurveEndsAtTheOverdriveCeiling)
     EXPECT_TRUE (std::isfinite (left));
     EXPECT_NEAR (left, expectedFirstOutput (1.0f, 20.0f, 44100.0), 1.0e-4f);
     EXPECT_TRUE (std::isfinite (right));
-}
-
-TEST (TubeTest, BlockPathMatchesThePerSamplePath)
-{
-    Tube bySample, byBlock;
-    for (auto* fx : { &bySample, &byBlock })
-    {
-        fx->prepare (48000.0, 64);
-        fx->setAmount (0.7f);
-    }
-
-    // The first blocks cover the 5 ms ramp (per-sample fallback), the later ones the steady state.
-    EXPECT_LT (effect_stress::blockVersusSampleDifference (byBlock, bySample, 64, 8, 7), 1.0e-5f);
 }

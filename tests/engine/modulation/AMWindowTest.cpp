@@ -1,5 +1,6 @@
 #include "engine/modulation/AMWindow.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
+#include "support/StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,16 @@ namespace
     constexpr int blockSize = 256;
     constexpr double twoPi = 6.283185307179586;
 
-    class AMWindowTest : public ::testing::Test
+    class AMWindowTest : public StageTest<AMWindow>
     {
     protected:
-        AMWindow window;
+        AMWindow& window = stage;
         juce::AudioBuffer<float> work { 2, blockSize };
         juce::AudioBuffer<double> phases { 2, blockSize };
 
         void configure (float amLen, float amAmount)
         {
-            window.parameterChanged (ParamIDs::amLen, amLen);
-            window.parameterChanged (ParamIDs::amAmount, amAmount);
-            window.prepare (blockSize);
+            prepareWith ({ { ParamIDs::amLen, amLen }, { ParamIDs::amAmount, amAmount } }, blockSize);
         }
 
         // Left runs one cycle over the block; right is offset by the given cycles.
@@ -51,9 +50,8 @@ TEST_F (AMWindowTest, ZeroLengthOrZeroAmountIsTransparent)
     for (const auto& c : cases)
     {
         AMWindow fresh;
-        fresh.parameterChanged (ParamIDs::amLen, c.amLen);
-        fresh.parameterChanged (ParamIDs::amAmount, c.amAmount);
-        fresh.prepare (blockSize);
+        StageSettings::prepareWith (fresh, { { ParamIDs::amLen, c.amLen }, { ParamIDs::amAmount, c.amAmount } },
+                                    blockSize);
 
         juce::Random random (11);
         for (int ch = 0; ch < 2; ++ch)

@@ -1,5 +1,7 @@
 #include "engine/modulation/LFO.h"
+#include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
+#include "support/StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,10 @@ namespace
 {
     constexpr juce::int64 seed = 1234;
 
-    class LFOTest : public ::testing::Test
+    class LFOTest : public StageTest<LFO>
     {
     protected:
-        LFO lfo;
+        LFO& lfo = stage;
         juce::AudioBuffer<double> buffer { 2, 8192 };
         juce::AudioBuffer<float> sideChain { 1, 8192 };
 
@@ -25,8 +27,6 @@ namespace
             buffer.clear();
             sideChain.clear();
         }
-
-        void set (const juce::String& id, float value) { lfo.parameterChanged (id, value); }
 
         void setPhases (int channel, const std::vector<double>& phases)
         {

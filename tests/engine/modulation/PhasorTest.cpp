@@ -1,5 +1,6 @@
 #include "engine/modulation/Phasor.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
+#include "support/StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,11 @@ namespace
         return std::min (d, 1.0 - d);
     }
 
-    class PhasorTest : public ::testing::Test
+    class PhasorTest : public StageTest<Phasor>
     {
     protected:
-        Phasor phasor;
+        Phasor& phasor = stage;
         juce::AudioBuffer<double> phases { 2, 2048 };
-
-        void set (const juce::String& id, float value) { phasor.parameterChanged (id, value); }
 
         void run (int numSamples, double bpm = 120.0, double ppq = 0.0, bool playing = false)
         {

@@ -1,5 +1,6 @@
 #include "engine/output/Ducker.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
+#include "support/StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@ namespace
     constexpr int blockSize = 64;
 
     // The wet path is DC 1 on both channels, so the output is the ducking gain itself.
-    class DuckerTest : public ::testing::Test
+    class DuckerTest : public StageTest<Ducker>
     {
     protected:
-        Ducker ducker;
+        Ducker& ducker = stage;
         juce::AudioBuffer<float> work { 2, blockSize };
         juce::AudioBuffer<float> sideChain { 1, blockSize };
-
-        void set (const juce::String& id, float value) { ducker.parameterChanged (id, value); }
-
-        void prepareWith (std::initializer_list<std::pair<juce::String, float>> settings)
-        {
-            for (const auto& [id, value] : settings)
-                set (id, value);
-            ducker.prepare (sampleRate);
-        }
 
         // One block with a constant side chain; returns the gains it applied.
         const float* block (float sideLevel, int n = blockSize)
@@ -66,10 +58,9 @@ TEST_F (DuckerTest, LoudSideChainSettlesAtTheKneeGain)
     for (const auto& c : cases)
     {
         Ducker fresh;
-        for (const auto& [id, value] : { std::pair { ParamIDs::threshold, -6.0f }, { ParamIDs::duckKnee, 0.5f },
-                                         { ParamIDs::duckAmt, c.amount } })
-            fresh.parameterChanged (id, value);
-        fresh.prepare (sampleRate);
+        StageSettings::prepareWith (
+            fresh, { { ParamIDs::threshold, -6.0f }, { ParamIDs::duckKnee, 0.5f }, { ParamIDs::duckAmt, c.amount } },
+            sampleRate);
         fresh.sideChainProbe.active = true;
         fresh.gainReductionProbe.active = true;
 
@@ -91,7 +82,7 @@ TEST_F (DuckerTest, LoudSideChainSettlesAtTheKneeGain)
 
 TEST_F (DuckerTest, AmountZeroLeavesEverythingUntouched)
 {
-    prepareWith ({ { ParamIDs::threshold, -60.0f } });
+    prepareWith ({ { ParamIDs::threshold, -60.0f } }, sampleRate);
     ducker.sideChainProbe.active = true;
     ducker.gainReductionProbe.active = true;
 
@@ -114,7 +105,7 @@ TEST_F (DuckerTest, AmountZeroLeavesEverythingUntouched)
 
 TEST_F (DuckerTest, SilentSideChainKeepsUnityGain)
 {
-    prepareWith ({ { ParamIDs::threshold, -60.0f }, { ParamIDs::duckAmt, 1.0f } });
+    prepareWith ({ { ParamIDs::threshold, -60.0f }, { ParamIDs::duckAmt, 1.0f } }, sampleRate);
     ducker.gainReductionProbe.active = true;
 
     for (const auto g : run (0.1, 0.0f))
@@ -124,7 +115,8 @@ TEST_F (DuckerTest, SilentSideChainKeepsUnityGain)
 
 TEST_F (DuckerTest, HeldDepthFallsToOnePercentOverTheReleaseTime)
 {
-    prepareWith ({ { ParamIDs::threshold, -6.0f }, { ParamIDs::duckAmt, 1.0f }, { ParamIDs::duckRel, 0.5f } });
+    prepareWith ({ { ParamIDs::threshold, -6.0f }, { ParamIDs::duckAmt, 1.0f }, { ParamIDs::duckRel, 0.5f } },
+                 sampleRate);
     run (1.0, 1.0f);
     const auto settledDepth = 1.0f - work.getSample (0, blockSize - 1);
     ASSERT_GT (settledDepth, 0.9f);
@@ -144,7 +136,7 @@ TEST_F (DuckerTest, GainStaysWithinZeroAndOneAfterAFastRelease)
 {
     // The 200 Hz smoothing undershoots a fast fall of the depth by about 4 %.
     prepareWith ({ { ParamIDs::threshold, -60.0f }, { ParamIDs::duckAmt, 2.0f },
-                   { ParamIDs::duckKnee, 1.0f }, { ParamIDs::duckRel, 0.001f } });
+                   { ParamIDs::duckKnee, 1.0f }, { ParamIDs::duckRel, 0.001f } }, sampleRate);
 
     for (int burst = 0; burst < 3; ++burst)
     {
@@ -162,11 +154,7 @@ TEST_F (DuckerTest, NonFiniteSideChainActsAsSilenceOrFullScaleAndNeverSticks)
 
     Ducker reference;
     for (auto* d : { &ducker, &reference })
-    {
-        d->parameterChanged (ParamIDs::threshold, -20.0f);
-        d->parameterChanged (ParamIDs::duckAmt, 1.0f);
-        d->prepare (sampleRate);
-    }
+        StageSettings::prepareWith (*d, { { ParamIDs::threshold, -20.0f }, { ParamIDs::duckAmt, 1.0f } }, sampleRate);
 
     const auto feed = [this] (Ducker& d, float sideLevel)
     {
@@ -194,7 +182,7 @@ TEST_F (DuckerTest, NonFiniteSideChainActsAsSilenceOrFullScaleAndNeverSticks)
 
 TEST_F (DuckerTest, ResetClearsBothFilters)
 {
-    prepareWith ({ { ParamIDs::threshold, -20.0f }, { ParamIDs::duckAmt, 1.0f } });
+    prepareWith ({ { ParamIDs::threshold, -20.0f }, { ParamIDs::duckAmt, 1.0f } }, sampleRate);
     ducker.sideChainProbe.active = true;
     run (0.5, 1.0f);
     EXPECT_NEAR (ducker.sideChainProbe.getValue(), 1.0, 1.0e-3);

@@ -1,5 +1,6 @@
 #include "engine/output/OutputMixer.h"
-#include "engine/PluginConstants.h"
+#include "engine/ParameterIDs.h"
+#include "support/StageSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,14 @@ namespace
     constexpr float minus12dB = 0.25118864f;    // 10^(-12/20)
     constexpr float tolerance = 1.0e-6f;
     constexpr int blockSize = 512;
+    constexpr double rate = 44100.0;
 
-    class OutputMixerTest : public ::testing::Test
+    class OutputMixerTest : public StageTest<OutputMixer>
     {
     protected:
-        OutputMixer mixer;
+        OutputMixer& mixer = stage;
         juce::AudioBuffer<float> main { 2, blockSize };
         juce::AudioBuffer<float> work { 2, blockSize };
-
-        void set (const juce::String& id, float value) { mixer.parameterChanged (id, value); }
-
-        // Settings posted before the first prepare take effect without a ramp.
-        void prepareWith (std::initializer_list<std::pair<juce::String, float>> settings, double rate = 44100.0)
-        {
-            for (const auto& [id, value] : settings)
-                set (id, value);
-            mixer.prepare (rate);
-        }
 
         void fill (float dryLeft, float dryRight, float wetLeft, float wetRight)
         {
@@ -51,7 +43,7 @@ namespace
 
 TEST_F (OutputMixerTest, DryWetZeroGivesTheInputExactly)
 {
-    prepareWith ({ { ParamIDs::drywet, 0.0f } });
+    prepareWith ({ { ParamIDs::drywet, 0.0f } }, rate);
 
     juce::Random random (7);
     for (int ch = 0; ch < 2; ++ch)
@@ -79,8 +71,7 @@ TEST_F (OutputMixerTest, DryWetCrossfadesAtEqualPower)
     for (const auto& c : cases)
     {
         OutputMixer fresh;
-        fresh.parameterChanged (ParamIDs::drywet, c.drywet);
-        fresh.prepare (44100.0);
+        StageSettings::prepareWith (fresh, { { ParamIDs::drywet, c.drywet } }, rate);
         fill (0.4f, -0.8f, 0.5f, -0.25f);
         fresh.process (main, work, blockSize, 2);
 
@@ -91,7 +82,7 @@ TEST_F (OutputMixerTest, DryWetCrossfadesAtEqualPower)
 
 TEST_F (OutputMixerTest, OutputGainScalesDryAndWet)
 {
-    prepareWith ({ { ParamIDs::outputGain, 6.0f } });
+    prepareWith ({ { ParamIDs::outputGain, 6.0f } }, rate);
     fill (0.4f, -0.8f, 0.5f, -0.25f);
     run();
 
@@ -101,7 +92,7 @@ TEST_F (OutputMixerTest, OutputGainScalesDryAndWet)
 
 TEST_F (OutputMixerTest, InputGainScalesOnlyTheWetPath)
 {
-    prepareWith ({ { ParamIDs::inputGain, -12.0f } });
+    prepareWith ({ { ParamIDs::inputGain, -12.0f } }, rate);
     fill (0.4f, -0.8f, 0.5f, -0.25f);
     run();
 
@@ -112,7 +103,7 @@ TEST_F (OutputMixerTest, InputGainScalesOnlyTheWetPath)
 
 TEST_F (OutputMixerTest, InputGainChangeRampsFromTheStartOfTheNextWetBlock)
 {
-    prepareWith ({ { ParamIDs::drywet, 0.5f } });
+    prepareWith ({ { ParamIDs::drywet, 0.5f } }, rate);
     set (ParamIDs::inputGain, -12.0f);
 
     fill (0.0f, 0.0f, 1.0f, 1.0f);
@@ -138,9 +129,7 @@ TEST_F (OutputMixerTest, WidthRotatesTheWetImage)
     for (const auto& c : cases)
     {
         OutputMixer fresh;
-        fresh.parameterChanged (ParamIDs::drywet, 1.0f);
-        fresh.parameterChanged (ParamIDs::width, c.width);
-        fresh.prepare (44100.0);
+        StageSettings::prepareWith (fresh, { { ParamIDs::drywet, 1.0f }, { ParamIDs::width, c.width } }, rate);
 
         // First half: wet left only; second half: wet right only.
         main.clear();
@@ -169,8 +158,7 @@ TEST_F (OutputMixerTest, PolarityInvertsOnlyTheWetPartOfItsChannels)
     for (const auto& c : cases)
     {
         OutputMixer fresh;
-        fresh.parameterChanged (ParamIDs::polarity, c.polarity);
-        fresh.prepare (44100.0);
+        StageSettings::prepareWith (fresh, { { ParamIDs::polarity, c.polarity } }, rate);
         fill (0.4f, -0.8f, 0.5f, -0.25f);
         fresh.process (main, work, blockSize, 2);
 
@@ -186,8 +174,7 @@ TEST_F (OutputMixerTest, MuteFadesDryAndWetOutOverFiveMilliseconds)
     for (const auto& c : cases)
     {
         OutputMixer fresh;
-        fresh.parameterChanged (ParamIDs::drywet, 0.5f);
-        fresh.prepare (c.rate);
+        StageSettings::prepareWith (fresh, { { ParamIDs::drywet, 0.5f } }, c.rate);
         fresh.parameterChanged (ParamIDs::mute, 1.0f);
         fill (1.0f, 1.0f, 1.0f, 1.0f);
         fresh.process (main, work, blockSize, 2);
@@ -214,8 +201,7 @@ TEST_F (OutputMixerTest, FirstPrepareFadesInUnlessASettingCameBefore)
     EXPECT_NEAR (out (0, 219), rootHalf, tolerance);
 
     OutputMixer configured;
-    configured.parameterChanged (ParamIDs::drywet, 0.5f);
-    configured.prepare (44100.0);
+    StageSettings::prepareWith (configured, { { ParamIDs::drywet, 0.5f } }, rate);
     fill (1.0f, 1.0f, 0.0f, 0.0f);
     configured.process (main, work, blockSize, 2);
 
@@ -224,7 +210,7 @@ TEST_F (OutputMixerTest, FirstPrepareFadesInUnlessASettingCameBefore)
 
 TEST_F (OutputMixerTest, ALaterChangeRampsFromTheGainReached)
 {
-    prepareWith ({ { ParamIDs::drywet, 1.0f } });
+    prepareWith ({ { ParamIDs::drywet, 1.0f } }, rate);
 
     // "Left" turns the left-from-left gain from +1 toward -1; half-way it is at 0.
     set (ParamIDs::polarity, 1.0f);
@@ -243,7 +229,7 @@ TEST_F (OutputMixerTest, ALaterChangeRampsFromTheGainReached)
 
 TEST_F (OutputMixerTest, OneOutputChannelCarriesAllFourWetTerms)
 {
-    prepareWith ({ { ParamIDs::drywet, 1.0f }, { ParamIDs::width, 0.0f } });
+    prepareWith ({ { ParamIDs::drywet, 1.0f }, { ParamIDs::width, 0.0f } }, rate);
     juce::AudioBuffer<float> mono (1, blockSize);
     mono.clear();
     fill (0.0f, 0.0f, 0.5f, 0.25f);
@@ -259,7 +245,7 @@ TEST_F (OutputMixerTest, ExtremeSettingsKeepTheOutputFinite)
     constexpr auto inf = std::numeric_limits<float>::infinity();
 
     prepareWith ({ { ParamIDs::drywet, 1.5f }, { ParamIDs::outputGain, 1000.0f }, { ParamIDs::inputGain, inf },
-                   { ParamIDs::width, nan }, { ParamIDs::polarity, 99.0f }, { ParamIDs::mute, -3.0f } });
+                   { ParamIDs::width, nan }, { ParamIDs::polarity, 99.0f }, { ParamIDs::mute, -3.0f } }, rate);
     fill (1.0f, 1.0f, 1.0f, 1.0f);
     run();
 

@@ -9,6 +9,7 @@
 
 #include "engine/state/PresetsHandler.h"
 #include "engine/state/StateBlob.h"
+#include "support/ComponentHarness.h"
 #include "tests/engine/state/StateTestSupport.h"
 
 using namespace StateTestSupport;
@@ -123,7 +124,7 @@ TEST_F (PresetsHandlerTest, StartsWithTheDefaultProgram)
     EXPECT_EQ (presets.listener.load(), nullptr);
     EXPECT_EQ (presets.currentPresetIndex, 0);
     EXPECT_TRUE (presets.presetFiles.isEmpty());
-    EXPECT_EQ (presets.processor, &processor);
+    EXPECT_EQ (&presets.processor, &processor);
 }
 
 TEST_F (PresetsHandlerTest, ScanListsEachFolderAsASubMenuWithIdsIntoTheFileList)
@@ -198,7 +199,7 @@ TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
 
     EXPECT_EQ (presets.programName.get(), "Warm");
     EXPECT_EQ (rawValue (processor, "drywet"), 0.25f);
-    EXPECT_EQ (processor.getPendingReset(), 1);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
     EXPECT_EQ (presets.currentPresetIndex, 5);
 }
 
@@ -225,7 +226,7 @@ TEST_F (PresetsHandlerTest, FilesThatAreNotPresetsLoadNothing)
         EXPECT_FALSE (presets.loadPresetFile (c.file));
         EXPECT_EQ (presets.programName.get(), "Default program");
         EXPECT_EQ (rawValue (processor, "drywet"), 0.5f);
-        EXPECT_EQ (processor.getPendingReset(), 0);
+        EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F (PresetsHandlerTest, OnlyRegularFilesArePresets)
 
     EXPECT_FALSE (presets.loadPresetFile (device));
     EXPECT_EQ (presets.programName.get(), "Default program");
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
 }
 
 TEST_F (PresetsHandlerTest, AFileOfExactlyTheLimitLoads)
@@ -376,8 +377,7 @@ TEST_F (PresetsHandlerTest, TheTimerDeliversChangesMadeElsewhere)
     std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
     audio.join();
 
-    for (int i = 0; i < 200 && recorder.names.size() < 2; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ComponentHarness::pumpUntil ([&] { return recorder.names.size() >= 2; }, 2000);
 
     EXPECT_EQ (recorder.names, juce::StringArray ("Warm", "Warm*"));
     presets.listener = nullptr;

@@ -51,7 +51,7 @@ TEST_F (ProgramsTest, DefaultResetsAllButNotePriority)
                "Current settings are based on the default program. Click here to enter a description.");
     processor.presetsHandler.deliverPendingChanges();
     EXPECT_EQ (processor.presetsHandler.programName.get(), "Default program");
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     processor.removeListener (&gestures);
 }
 
@@ -67,7 +67,7 @@ TEST_F (ProgramsTest, RandomLeavesSixParametersAlone)
     EXPECT_EQ (processor.presetsHandler.programName.get(), "Randomized program");
     EXPECT_EQ (processor.presetsHandler.programDescription.get(),
                "Current settings have been randomly generated. Click here to enter a description.");
-    EXPECT_EQ (processor.getPendingReset(), 0);
+    EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
 }
 
 TEST_F (ProgramsTest, RandomFollowsTheDrawsOfItsGenerator)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/PluginConstants.h"
 #include "engine/state/StateBlob.h"
 #include "tests/engine/state/StateTestSupport.h"
 
@@ -31,7 +30,7 @@ TEST_F (StateBlobTest, RoundTripRestoresEveryParameterTheNameAndTheDescription)
     setAllAwayFromDefaults (source);
     source.presetsHandler.setProgramName (juce::CharPointer_UTF8 ("W\xc3\xa4rm \xe2\x98\x95 \xf0\x9d\x84\x9e"));
     source.presetsHandler.setProgramDescription ("Soft & \"round\" <tape>", false);
-    ASSERT_EQ (target.getPendingReset(), 0);
+    ASSERT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::none);
 
     load (target, stateOf (source));
 
@@ -41,7 +40,7 @@ TEST_F (StateBlobTest, RoundTripRestoresEveryParameterTheNameAndTheDescription)
     EXPECT_NE (expected.at ("drywet"), defaultValue (source, "drywet"));
     EXPECT_EQ (target.presetsHandler.programName.get(), source.presetsHandler.programName.get());
     EXPECT_EQ (target.presetsHandler.programDescription.get(), "Soft & \"round\" <tape>");
-    EXPECT_EQ (target.getPendingReset(), 1);
+    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
 }
 
 TEST_F (StateBlobTest, BlobHasTheExactLayout)
@@ -151,7 +150,7 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
         EXPECT_EQ (snapshot (processor), before);
         EXPECT_EQ (processor.presetsHandler.programName.get(), "Warm");
         EXPECT_EQ (processor.presetsHandler.programDescription.get(), "Kept");
-        EXPECT_EQ (processor.getPendingReset(), 0);
+        EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     }
 }
 
@@ -164,7 +163,7 @@ TEST_F (StateBlobTest, LengthBeyondTheDataParsesTheAvailableBytes)
     load (target, blob);
 
     EXPECT_EQ (snapshot (target), snapshot (source));
-    EXPECT_EQ (target.getPendingReset(), 1);
+    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
 }
 
 TEST_F (StateBlobTest, MalformedUtf8BecomesReplacementCharacters)
@@ -328,7 +327,7 @@ TEST_F (StateBlobTest, LockedMixWithARefusedBlockOnlyRepeatsTheMix)
     EXPECT_EQ (gestures.beginsFor (target, "drywet"), 1);
     EXPECT_EQ (gestures.begins.size(), 1u);
     EXPECT_EQ (target.presetsHandler.programName.get(), "Warm");
-    EXPECT_EQ (target.getPendingReset(), 0);
+    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::none);
     target.removeListener (&gestures);
 }
 

@@ -102,7 +102,7 @@ TEST_F (StateFuzzTest, HostileValuesInValidDocuments)
         text << "</VandrelParameters>";
         SCOPED_TRACE (text);
         loadAndCheck (blobAround (text));
-        ASSERT_EQ (processor.getPendingReset(), 1);
+        ASSERT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F (StateFuzzTest, ParserBombsAreRefused)
     {
         loadAndCheck (blobAround (text));
         EXPECT_EQ (snapshot (processor), before);
-        EXPECT_EQ (processor.getPendingReset(), 0);
+        EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     }
 }
 
