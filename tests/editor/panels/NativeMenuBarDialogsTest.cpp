@@ -46,6 +46,14 @@ protected:
         path.reset();
     }
 
+    // JUCE looks for zenity once per process: a process that asked before the stand-in was on PATH
+    // keeps JUCE's own browser (ctest runs each test in a process of its own).
+    bool zenityIsUsed()
+    {
+        stubZenity ({});
+        return juce::FileChooser::isPlatformDialogAvailable();
+    }
+
     // zenity that records how it was started, then prints the answer (or waits forever).
     void stubZenity (const juce::String& answer)
     {
@@ -101,6 +109,9 @@ TEST (NativeMenuBarDialogs, ChooserFlags)
 
 TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsItsDirectoryAndWindowId)
 {
+    if (! zenityIsUsed())
+        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+
     const auto preset = presetFile ("Warm.xml", "Warm");
     stubZenity (preset.getFullPathName());
 
@@ -125,6 +136,9 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 
 TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReapsZenity)
 {
+    if (! zenityIsUsed())
+        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+
     stubZenity ({});
     click (button ("Save button"));
     const auto lines = waitForRecord (record, 5000);
@@ -144,6 +158,9 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
 {
+    if (! zenityIsUsed())
+        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+
     const auto existing = userPresetsFolder().getChildFile ("Mix.xml");
     const auto typed = userPresetsFolder().getChildFile ("Mix").getFullPathName();
 

@@ -152,7 +152,15 @@ protected:
         if (! ComponentHarness::hasDisplay())
             GTEST_SKIP() << "needs an X server";
         ASSERT_TRUE (ComponentHarness::movePointerTo (outside));
+        metronome.startTimer (5);
     }
+
+    // JUCE's timer thread counts a new timer's first period from its own last wake-up, up to
+    // 100 ms earlier; a short timer keeps it awake, so the hover period is measured to within 5 ms.
+    struct Metronome : juce::Timer
+    {
+        void timerCallback() override {}
+    } metronome;
 
     const juce::Point<int> windowPosition { 200, 200 };
     const juce::Point<int> outside { 20, 20 };
