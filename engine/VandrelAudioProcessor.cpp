@@ -495,6 +495,12 @@ void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
         StateBlob::setValueWithGesture (parameters, ParamIDs::drywet, lockedMixValue);
 }
 
+void VandrelAudioProcessor::setRandomSeed (juce::int64 seed)
+{
+    lfo.setRandomSeed (seed);
+    stereoDelay.multieffect.setRandomSeed (seed);
+}
+
 bool VandrelAudioProcessor::isParamLocked (const juce::String& parameterID) const
 {
     return parameterID == ParamIDs::drywet && mixLocked.load();
