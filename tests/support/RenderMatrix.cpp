@@ -101,6 +101,11 @@ std::vector<Program> programs()
             { 1.05, "#impulse", 1.0f },
             { 1.1, timeUnit, 1.0f } },
           {} },
+        // Glides from above the longest block to a few samples and back.
+        { "glide-across",
+          { { timeMS, 40.0f }, { feedback, 0.6f }, { timeSmoothing, 0.3f } },
+          { { 0.3, timeMS, 1.0f }, { 0.7, timeMS, 120.0f } },
+          {} },
     };
 }
 
@@ -282,6 +287,26 @@ std::vector<Case> detailCases()
                                                               { 0.5, xtalk, 0.7f },
                                                               { 0.7, levelDelta, -0.5f } };
 
+    // Stretches in which nothing reads the phase, the LFO or the probes, between stretches that do.
+    const std::vector<Change> toggledModulation { { 0.1, timeModAmt, 10.0f },
+                                                  { 0.3, timeModAmt, 0.0f },
+                                                  { 0.6, timeModAmt, 10.0f } };
+    add ("phase-unread-fast", { { speedHz, 50.0f }, { phaseDelta, 0.4f } }).changes = toggledModulation;
+    add ("phase-unread-slow", { { speedHz, 0.01f } }).changes = toggledModulation;
+    auto& negative = add ("phase-unread-negative-position", { { lfoSync, 1.0f }, { speedSync, 2.0f } });
+    negative.changes = {
+        { 0.0, "#ppq", -3.7f }, { 0.2, timeModAmt, 10.0f }, { 0.4, timeModAmt, 0.0f }, { 0.7, timeModAmt, 10.0f }
+    };
+    negative.hostPlaying = true;
+    add ("phase-unread-window", { { feedback, 0.3f } }).changes = { { 0.2, amAmount, 0.7f },
+                                                                    { 0.5, amAmount, 0.0f },
+                                                                    { 0.8, amAmount, 1.0f } };
+    auto& probesToggled = add ("phase-unread-probes", { { shape, 10.0f }, { speedHz, 7.0f } });
+    probesToggled.changes = { { 0.2, "#probes", 0.0f }, { 0.5, "#probes", 1.0f }, { 0.9, "#probes", 0.0f } };
+    probesToggled.probesActive = true;
+    add ("short-loop-tape",
+         { { FxType, 0.0f }, { FxRouting, 2.0f }, { Saturation, 0.5f }, { timeMS, 2.0f }, { feedback, 0.5f } });
+
     for (const auto& program : programs())
     {
         auto& probed = add ("probes-" + program.name, program.settings);
@@ -386,12 +411,12 @@ juce::AudioBuffer<float> makeInput (const Case& c, int length)
     return input;
 }
 
-void switchProbesOn (VandrelAudioProcessor& p)
+void switchProbes (VandrelAudioProcessor& p, bool on)
 {
     for (auto* probe :
          std::initializer_list<Probe*> { &p.outputProbeLeft, &p.outputProbeRight, &p.lfoProbeLeft, &p.lfoProbeRight,
                                          &p.pitchProbe, p.getSideChainProbe(), p.getGainReductionProbe() })
-        probe->active = true;
+        probe->active = on;
 }
 
 void readProbes (VandrelAudioProcessor& p, std::vector<double>& out)
@@ -402,7 +427,7 @@ void readProbes (VandrelAudioProcessor& p, std::vector<double>& out)
         out.push_back (probe->getValue());
 }
 
-void applyChange (ProcessorHarness& h, const Change& change, double& bpm)
+void applyChange (ProcessorHarness& h, const Change& change, double& bpm, double& ppq)
 {
     auto& p = h.processor;
 
@@ -416,6 +441,10 @@ void applyChange (ProcessorHarness& h, const Change& change, double& bpm)
         p.requestReset (VandrelAudioProcessor::Reset::stateReplaced);
     else if (change.id == "#bpm")
         bpm = change.value;
+    else if (change.id == "#ppq")
+        ppq = change.value;
+    else if (change.id == "#probes")
+        switchProbes (p, change.value > 0.5f);
     else
         h.set (change.id, change.value);
 }
@@ -451,7 +480,7 @@ Result render (const Case& c)
     h.settle();
     processor.setRandomSeed (generatorSeed);
     if (c.probesActive)
-        switchProbesOn (processor);
+        switchProbes (processor, true);
 
     const auto length = (int) std::lround (c.seconds * c.sampleRate);
     const auto input = makeInput (c, length);
@@ -470,7 +499,7 @@ Result render (const Case& c)
         const int n = std::min (c.blocks[(size_t) blockIndex % c.blocks.size()], length - start);
 
         for (; nextChange < c.changes.size() && at (c.changes[nextChange].seconds) <= start; ++nextChange)
-            applyChange (h, c.changes[nextChange], bpm);
+            applyChange (h, c.changes[nextChange], bpm, ppq);
 
         midi.clear();
         for (const auto& note : c.notes)

@@ -18,7 +18,8 @@ using Settings = std::vector<std::pair<juce::String, float>>;
 
 // A parameter change (in the parameter's own units) before the block that holds `seconds`.
 // IDs starting with '#' are requests instead: "#impulse" (test button), "#tap" (tap button),
-// "#panic", "#stateLoaded" (the resets of a panic and of a state load), "#bpm" (host tempo).
+// "#panic", "#stateLoaded" (the resets of a panic and of a state load), "#bpm" (host tempo), "#ppq"
+// (host position), "#probes" (every probe on or off, as an editor opening or closing).
 struct Change
 {
     double seconds;
