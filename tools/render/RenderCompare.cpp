@@ -38,22 +38,29 @@ std::vector<Sample> readFile (const juce::File& file)
     return samples;
 }
 
-template <typename Sample>
-bool sameBits (Sample a, Sample b)
+enum class Match
 {
-    if (a == 0 && b == 0)
-        return true;
-    return std::memcmp (&a, &b, sizeof a) == 0;
+    identical,
+    signOfZero, // only a 0 of one sign where the other has the other sign
+    different
+};
+
+template <typename Sample>
+Match compareSamples (Sample a, Sample b)
+{
+    if (std::memcmp (&a, &b, sizeof a) == 0)
+        return Match::identical;
+    return a == 0 && b == 0 ? Match::signOfZero : Match::different;
 }
 
-// Prints the first difference and the extent; true when the two are the same.
+// Prints the first difference and the extent.
 template <typename Sample>
-bool compareFiles (const juce::File& baseline, const juce::File& candidate, int valuesPerFrame, const char* what)
+Match compareFiles (const juce::File& baseline, const juce::File& candidate, int valuesPerFrame, const char* what)
 {
     if (! candidate.existsAsFile())
     {
         std::cout << candidate.getFileName() << ": missing\n";
-        return false;
+        return Match::different;
     }
 
     const auto a = readFile<Sample> (baseline);
@@ -62,29 +69,34 @@ bool compareFiles (const juce::File& baseline, const juce::File& candidate, int 
     if (a.size() != b.size())
     {
         std::cout << candidate.getFileName() << ": " << b.size() << " values, baseline " << a.size() << "\n";
-        return false;
+        return Match::different;
     }
 
-    size_t differences = 0, first = 0;
+    size_t differences = 0, zeroSigns = 0, first = 0;
     double largest = 0.0;
 
     for (size_t i = 0; i < a.size(); ++i)
-        if (! sameBits (a[i], b[i]))
-        {
-            if (differences++ == 0)
-                first = i;
-            const auto d = std::abs ((double) a[i] - (double) b[i]);
-            largest = std::isnan (d) ? d : std::max (largest, d);
-        }
+    {
+        const auto match = compareSamples (a[i], b[i]);
+        if (match == Match::signOfZero)
+            ++zeroSigns;
+        if (match != Match::different)
+            continue;
+
+        if (differences++ == 0)
+            first = i;
+        const auto d = std::abs ((double) a[i] - (double) b[i]);
+        largest = std::isnan (d) ? d : std::max (largest, d);
+    }
 
     if (differences == 0)
-        return true;
+        return zeroSigns == 0 ? Match::identical : Match::signOfZero;
 
     std::cout.precision (9);
     std::cout << candidate.getFileName() << ": " << differences << " " << what << " differ, the first at frame "
-              << first / (size_t) valuesPerFrame << " (value " << first % (size_t) valuesPerFrame << "): " << b[first]
-              << " instead of " << a[first] << "; largest difference " << largest << "\n";
-    return false;
+              << first / (size_t) valuesPerFrame << " (value " << first % (size_t) valuesPerFrame << "): "
+              << b[first] << " instead of " << a[first] << "; largest difference " << largest << "\n";
+    return Match::different;
 }
 
 int render (const juce::File& folder, const juce::String& filter)
@@ -120,19 +132,19 @@ int render (const juce::File& folder, const juce::String& filter)
 
 int compare (const juce::File& baseline, const juce::File& candidate)
 {
-    int same = 0, different = 0;
+    int counts[3] = {};
 
     for (const auto& file : baseline.findChildFiles (juce::File::findFiles, false, "*.f32;*.probes"))
     {
         const auto other = candidate.getChildFile (file.getFileName());
-        const bool audio = file.hasFileExtension ("f32");
-        const bool equal = audio ? compareFiles<float> (file, other, 2, "samples")
-                                 : compareFiles<double> (file, other, 7, "probe values");
-        ++(equal ? same : different);
+        const auto match = file.hasFileExtension ("f32") ? compareFiles<float> (file, other, 2, "samples")
+                                                         : compareFiles<double> (file, other, 7, "probe values");
+        ++counts[(int) match];
     }
 
-    std::cout << same << " files identical, " << different << " different\n";
-    return different == 0 && same > 0 ? 0 : 1;
+    std::cout << counts[(int) Match::identical] << " files identical, " << counts[(int) Match::signOfZero]
+              << " identical but for the sign of some zeros, " << counts[(int) Match::different] << " different\n";
+    return counts[(int) Match::different] == 0 && counts[(int) Match::identical] + counts[(int) Match::signOfZero] > 0 ? 0 : 1;
 }
 } // namespace
 
