@@ -2,8 +2,15 @@
 #include "editor/ResizableEditorWrapper.h"
 #include "engine/MidiEvents.h"
 #include "engine/ParameterLayout.h"
+#include "engine/SampleLimits.h"
 #include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
+
+namespace
+{
+// The output never leaves [-outputLimit, outputLimit].
+constexpr float outputLimit = 2.0f;
+} // namespace
 
 juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
 {
@@ -432,15 +439,9 @@ void VandrelAudioProcessor::fillWorkBuffer (const juce::AudioBuffer<float>& main
 
 void VandrelAudioProcessor::clipOutput (juce::AudioBuffer<float>& mainView, int numSamples)
 {
+    // NaN becomes silence.
     for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
-    {
-        auto* samples = mainView.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = x != x ? 0.0f : juce::jlimit (-2.0f, 2.0f, x); // NaN becomes silence
-        }
-    }
+        SampleLimits::limit (mainView.getWritePointer (ch), numSamples, outputLimit);
 }
 
 void VandrelAudioProcessor::feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples)

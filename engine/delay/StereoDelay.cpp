@@ -2,6 +2,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/Ramp.h"
+#include "engine/SampleLimits.h"
 
 #include <cmath>
 
@@ -13,12 +14,10 @@ namespace
     constexpr float snapBound = 1.0e-8f;
     constexpr double integerTolerance = 1.0e-9;
 
+    // NaN lands on 0, and -0 is stored as +0, as the feedback pass does with every sample it adds 0 to.
     inline float limitToLine (float x) noexcept
     {
-        if (std::isnan (x))
-            return 0.0f;
-
-        return juce::jlimit (-lineLimit, lineLimit, x);
+        return SampleLimits::limit (x, lineLimit);
     }
 
     // Ties to even, like every choice value; limited first so the conversion is defined.
@@ -162,9 +161,12 @@ void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) 
             const int firstRun = std::min (numSamples, length - writeIndex);
 
             for (int i = 0; i < firstRun; ++i)
-                line[writeIndex + i] = limitToLine (in[i] * gain);
+                line[writeIndex + i] = in[i] * gain;
             for (int i = firstRun; i < numSamples; ++i)
-                line[i - firstRun] = limitToLine (in[i] * gain);
+                line[i - firstRun] = in[i] * gain;
+
+            SampleLimits::limit (line + writeIndex, firstRun, lineLimit);
+            SampleLimits::limit (line, numSamples - firstRun, lineLimit);
         }
         else
         {
