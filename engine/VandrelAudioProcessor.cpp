@@ -214,9 +214,11 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);
     lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
 
-    // 11-12. Delay time in seconds, its pitch.
-    timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples);
-    pitchProbe.feed (timeBuffer.getReadPointer (0), numSamples);
+    // 11-12. Delay time in seconds, its pitch. A time that holds still over the block is written out
+    // only for a pitch display; the delay takes it as one value per channel.
+    const bool pitchShown = pitchProbe.isActive();
+    const bool steadyTime = timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
+    pitchProbe.feed (timeBuffer.getReadPointer (0), pitchShown ? numSamples : 0);
 
     // 13-14. Test impulses reach both the dry and the wet path.
     if (mainIn > 0)
@@ -234,7 +236,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     if (stereoDelay.getRouting() == StereoDelay::before)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
     stereoDelay.write (workBuffer, numSamples);
-    stereoDelay.read (workBuffer, timeBuffer, numSamples);
+    stereoDelay.read (workBuffer, timeBuffer, numSamples, steadyTime ? timeAdapter.getSteadySeconds() : nullptr);
     stereoDelay.advanceWriteIndex (numSamples);
     if (stereoDelay.getRouting() == StereoDelay::after)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);

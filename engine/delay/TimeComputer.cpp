@@ -173,12 +173,12 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
     fillBase (start, n);
 }
 
-void TimeComputer::primeGlide() noexcept
+void TimeComputer::primeGlide (const double (&start)[2]) noexcept
 {
     // With a glide of 0 every stage holds one sample: one pass fills them all with the
     // target, and the real lengths then refill each history with that value.
     for (int ch = 0; ch < 2; ++ch)
-        glideStart.setSample (ch, 0, curve.getSample (ch, 0));
+        glideStart.setSample (ch, 0, start[ch]);
 
     glide.setGlide (0.0, 0.0);
     glide.setLinear (true);
@@ -197,9 +197,41 @@ void TimeComputer::applyGlide (int numSamples) noexcept
         return;
 
     if (! glideStarted)
-        primeGlide();
+        primeGlide ({ curve.getSample (0, 0), curve.getSample (1, 0) });
 
     glide.process (curve, n);
+}
+
+bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    if (n == 0 || usesModulation())
+        return false;
+
+    if (followsNotes)
+        for (const auto event : notes)
+            if (MidiEvents::isNoteOn (event))
+                return false;
+
+    double value[2] = { baseTime[0], baseTime[1] };
+
+    if (glideTime > 0.0)
+    {
+        if (! glideStarted)
+            primeGlide (value);
+
+        if (! glide.processSteady (value, value, n))
+            return false;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        convertToSeconds (&value[ch], 1);
+        seconds[ch] = value[ch];
+    }
+
+    return true;
 }
 
 void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSamples) noexcept
@@ -247,21 +279,31 @@ void TimeComputer::toSeconds (int numSamples) noexcept
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
     for (int ch = 0; ch < 2 && n > 0; ++ch)
-    {
-        auto* x = curve.getWritePointer (ch);
+        convertToSeconds (curve.getWritePointer (ch), n);
+}
 
-        switch (kind)
-        {
-            case meters:       juce::FloatVectorOperations::multiply (x, secondsPerMetre, n); break;
-            case samples:      juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n); break;
-            case milliseconds: juce::FloatVectorOperations::multiply (x, 0.001, n); break;
-            case hertz:        hertzToSeconds (x, n); break;
-            case noteNumber:
-                for (int i = 0; i < n; ++i)
-                    x[i] = 440.0 * std::pow (2.0, (x[i] - 69.0) / 12.0);
-                hertzToSeconds (x, n);
-                break;
-            default: break;
-        }
+void TimeComputer::convertToSeconds (double* x, int n) const noexcept
+{
+    switch (kind)
+    {
+        case meters:
+            juce::FloatVectorOperations::multiply (x, secondsPerMetre, n);
+            break;
+        case samples:
+            juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n);
+            break;
+        case milliseconds:
+            juce::FloatVectorOperations::multiply (x, 0.001, n);
+            break;
+        case hertz:
+            hertzToSeconds (x, n);
+            break;
+        case noteNumber:
+            for (int i = 0; i < n; ++i)
+                x[i] = 440.0 * std::pow (2.0, (x[i] - 69.0) / 12.0);
+            hertzToSeconds (x, n);
+            break;
+        default:
+            break;
     }
 }

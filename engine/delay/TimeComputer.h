@@ -56,6 +56,11 @@ public:
     bool usesModulation() const noexcept { return modRamp.isSmoothing() || modRamp.getCurrentValue() > 0.0; }
     void toSeconds (int numSamples) noexcept;
 
+    // The four steps at once for a block in which the curve holds one value per channel (no note,
+    // no modulation, the glide settled): leaves the curve as it is, gives those values in seconds
+    // and returns true. Otherwise changes nothing the steps depend on and returns false.
+    bool renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept;
+
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }
@@ -64,7 +69,8 @@ public:
 
 private:
     void fillBase (int start, int end) noexcept;
-    void primeGlide() noexcept;
+    void primeGlide (const double (&start)[2]) noexcept;
+    void convertToSeconds (double* x, int numSamples) const noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
 
     int unit;

@@ -75,6 +75,47 @@ void OnePoleSmoother::process (juce::AudioBuffer<double>& buffer, int numSamples
     cornerStage.process (buffer, numSamples);
 }
 
+bool OnePoleSmoother::processSteady (const double (&input)[2], double (&output)[2], int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return false;
+
+    double glided[2], smoothed[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        if (linear)
+        {
+            if (! linearStage.holdsOnly (c, input[c]))
+                return false;
+            glided[c] = linearStage.steadyOutput (c);
+        }
+        else
+        {
+            const double k = coefficient;
+            if (! sameBits (k * guardInput (input[c]) - (k - 1.0) * state[c], state[c]))
+                return false;
+            glided[c] = state[c];
+        }
+
+        if (! cornerStage.holdsOnly (c, glided[c]))
+            return false;
+        smoothed[c] = cornerStage.steadyOutput (c);
+    }
+
+    if (linear)
+    {
+        linearStage.skipSteady (numSamples);
+        state[0] = glided[0];
+        state[1] = glided[1];
+    }
+
+    cornerStage.skipSteady (numSamples);
+    output[0] = smoothed[0];
+    output[1] = smoothed[1];
+    return true;
+}
+
 void OnePoleSmoother::release()
 {
     linearStage.release();
