@@ -199,20 +199,29 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     // 6. Mono side chain.
     buildSideChain (buffer, mainView, numSamples);
 
-    // 7-9. Phase, LFO.
-    phasor.process (position, phaseBuffer, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
-    lfo.setFrequency (phasor.getFrequency());
-    timeAdapter.applyParameterChanges(); // the block's one snapshot: the render below uses it too
-    if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
-        lfo.process (timeBuffer, sideChainBuffer, numSamples);
-    else
-        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
+    // 7-9. Phase, LFO. The block's one snapshot of the settings that decide who reads the phases and
+    // the LFO: a change landing after it waits for the next block. The phases are written only for
+    // a reader; otherwise the phasor just moves on.
+    timeAdapter.applyParameterChanges();
+    lfo.applyParameterChanges();
+    amWindow.applyParameterChanges();
+    const bool lfoShown = lfoProbeLeft.isActive() || lfoProbeRight.isActive();
+    const bool lfoHeard = timeAdapter.usesModulation() || lfoShown;
+    const bool phasesRead = lfoHeard || lfo.carriesState() || amWindow.isActive();
 
-    // 10. LFO probes.
-    lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);
-    lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
+    phasor.process (position, phaseBuffer, numSamples, phasesRead);
+    if (phasesRead)
+        for (int ch = 0; ch < 2; ++ch)
+            timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
+    lfo.setFrequencyApplied (phasor.getFrequency());
+    if (lfoHeard)
+        lfo.processApplied (timeBuffer, sideChainBuffer, numSamples);
+    else
+        lfo.skipApplied (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
+
+    // 10. LFO probes (fed nothing when they were off at the snapshot: the LFO may not have run).
+    lfoProbeLeft.feed (timeBuffer.getReadPointer (0), lfoShown ? numSamples : 0);
+    lfoProbeRight.feed (timeBuffer.getReadPointer (1), lfoShown ? numSamples : 0);
 
     // 11-12. Delay time in seconds, its pitch. A time that holds still over the block is written out
     // only for a pitch display; the delay takes it as one value per channel.
@@ -242,7 +251,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
 
     // 21-22. Window, ducker.
-    amWindow.process (workBuffer, phaseBuffer, numSamples);
+    amWindow.processApplied (workBuffer, phaseBuffer, numSamples);
     ducker.process (workBuffer, sideChainBuffer, numSamples);
 
     // 23-25. Mix, clip, measure.

@@ -97,16 +97,14 @@ void Phasor::prepare (double newSampleRate) noexcept
     freeIncrement.setCurrentAndTargetValue (speedHz / sampleRate);
 }
 
-void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position,
-                      juce::AudioBuffer<double>& phaseBuffer,
-                      int numSamples) noexcept
+void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position, juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples, bool writePhases) noexcept
 {
-    process (position.bpm, position.ppqPosition, position.isPlaying, phaseBuffer, numSamples);
+    process (position.bpm, position.ppqPosition, position.isPlaying, phaseBuffer, numSamples, writePhases);
 }
 
-void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
-                      juce::AudioBuffer<double>& phaseBuffer,
-                      int numSamples) noexcept
+void Phasor::process (double bpm, double ppqPosition, bool isPlaying, juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples, bool writePhases) noexcept
 {
     applyParameterChanges();
 
@@ -122,12 +120,26 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
     }
 
     const auto n = juce::jlimit (0, phaseBuffer.getNumSamples(), numSamples);
-    const auto numChannels = phaseBuffer.getNumChannels();
+    const auto numChannels = writePhases ? phaseBuffer.getNumChannels() : 0;
     auto* left = numChannels > 0 ? phaseBuffer.getWritePointer (0) : nullptr;
     auto* right = numChannels > 1 ? phaseBuffer.getWritePointer (1) : nullptr;
+    const bool settled = ! freeIncrement.isSmoothing() && ! stereoOffset.isSmoothing();
+
+    // Unread phases: only the last sample's left and right phases are kept.
+    if (! writePhases && settled)
+    {
+        if (n > 0)
+        {
+            const auto offset = stereoOffset.getTargetValue();
+            phase = advanceBy (phase, synced ? syncedIncrement : freeIncrement.getTargetValue(), n);
+            phaseLeft = fractionOf (phase - offset + 1.0);
+            phaseRight = fractionOf (phase + offset + 1.0);
+        }
+        return;
+    }
 
     // Settled ramps give the same values on every sample: the loop then needs no calls.
-    if (left != nullptr && right != nullptr && ! freeIncrement.isSmoothing() && ! stereoOffset.isSmoothing())
+    if (left != nullptr && right != nullptr && settled)
     {
         const auto increment = synced ? syncedIncrement : freeIncrement.getTargetValue();
         const auto offset = stereoOffset.getTargetValue();
@@ -177,4 +189,47 @@ void Phasor::advanceFree (Phasor& p) noexcept
 void Phasor::advanceSynced (Phasor& p) noexcept
 {
     p.phase = fractionOf (p.phase + p.syncedIncrement);
+}
+
+double Phasor::advanceBy (double phase, double increment, int numSamples) noexcept
+{
+    constexpr juce::int64 binadeSteps = juce::int64 (1) << 53; // spacings of the doubles within a binade
+
+    while (numSamples > 0)
+    {
+        // Within one binade [top / 2, top) of positive phases the doubles are `spacing` apart: each
+        // rounded advance then adds the increment rounded to that spacing (unless it lies halfway), so
+        // a run of advances that stays inside the binade is one multiplication. Crossing into the next
+        // binade or wrapping takes a single advance.
+        if (phase > 0.0 && increment > 0.0 && increment < phase)
+        {
+            int exponent = 0;
+            std::frexp (phase, &exponent);
+            const double spacing = std::ldexp (1.0, exponent - 53);
+            const double steps = increment / spacing;
+
+            if (steps - std::floor (steps) != 0.5)
+            {
+                const auto rounded = (juce::int64) std::nearbyint (steps);
+
+                if (rounded == 0) // every advance rounds back to the same phase
+                    return phase;
+
+                const auto position = (juce::int64) (phase / spacing);
+                const auto run = std::min ((juce::int64) numSamples, (binadeSteps - 1 - position) / rounded);
+
+                if (run > 0)
+                {
+                    phase = (double) (position + run * rounded) * spacing;
+                    numSamples -= (int) run;
+                    continue;
+                }
+            }
+        }
+
+        phase = fractionOf (phase + increment);
+        --numSamples;
+    }
+
+    return phase;
 }
