@@ -149,6 +149,8 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
 {
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
+    baseIsConstant = true;
+
     if (! followsNotes)
     {
         fillBase (0, n);
@@ -165,6 +167,7 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
         // Positions outside the block land on its edges, never before the previous note.
         const int position = juce::jmax (start, MidiEvents::positionInBlock (event, n));
         fillBase (start, position);
+        baseIsConstant = false;
         time = (double) MidiEvents::noteNumber (event);
         update();
         start = position;
@@ -196,8 +199,18 @@ void TimeComputer::applyGlide (int numSamples) noexcept
     if (! (glideTime > 0.0) || n == 0)
         return;
 
+    double start[2] = { curve.getSample (0, 0), curve.getSample (1, 0) };
+
     if (! glideStarted)
-        primeGlide ({ curve.getSample (0, 0), curve.getSample (1, 0) });
+        primeGlide (start);
+
+    // A settled glide (the modulation may still move the time) gives its one value per channel.
+    if (baseIsConstant && glide.processSteady (start, start, n))
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (curve.getWritePointer (ch), start[ch], n);
+        return;
+    }
 
     glide.process (curve, n);
 }

@@ -93,6 +93,7 @@ private:
 
     // The smoother starts at 0 after prepare; its first run starts it from the target instead.
     bool glideStarted = false;
+    bool baseIsConstant = false; // the last renderBase filled one value per channel
     juce::AudioBuffer<double> glideStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputer)
