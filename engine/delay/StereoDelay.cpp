@@ -24,6 +24,10 @@ namespace
     // exactly one sample per sample over any block (rounding moves it by less than 1e-9).
     constexpr double steadyRunMargin = 1.0e-6;
 
+    // Shorter separable runs are read sample by sample, in stretches of this many samples.
+    constexpr int shortestSeparableRun = 8;
+    constexpr int interleavedStretch = 32;
+
     // Ties to even, like every choice value; limited first so the conversion is defined.
     inline int choiceIndex (float value, int last) noexcept
     {
@@ -212,31 +216,39 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         for (int ch = 0; ch < 2; ++ch)
             delays.steady[ch] = delays.samplesFor (steadySeconds[ch]);
 
-    // Reads at least one sample more than the block back never reach the samples the block feeds back.
-    if (shortestDelay (delays, numDelayed) < numDelayed + 1.0)
+    for (int first = 0; first < numDelayed;)
     {
-        (this->*interleavedReaders[(size_t) interpolation]) (out, delays, numDelayed);
-        return;
-    }
+        const int run = separableRun (delays, first, numDelayed);
 
-    for (int ch = 0; ch < 2; ++ch)
-        (this->*channelReaders[(size_t) interpolation]) (ch, out[ch], delays, numDelayed);
-
-    float* loop[2] = { out[0], out[1] };
-
-    if (routing == feedbackLoop)
-    {
-        for (int ch = 0; ch < 2; ++ch)
+        // Too short to pay for the passes: a stretch sample by sample, then look again.
+        if (run < shortestSeparableRun)
         {
-            loop[ch] = loopBuffer.getWritePointer (ch);
-            std::copy (out[ch], out[ch] + numDelayed, loop[ch]);
+            const int count = std::min (numDelayed - first, interleavedStretch);
+            (this->*interleavedReaders[(size_t) interpolation]) (out, delays, first, count);
+            first += count;
+            continue;
         }
+
+        for (int ch = 0; ch < 2; ++ch)
+            (this->*channelReaders[(size_t) interpolation]) (ch, out[ch], delays, first, run);
+
+        float* loop[2] = { out[0], out[1] };
+
+        if (routing == feedbackLoop)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                loop[ch] = loopBuffer.getWritePointer (ch);
+                std::copy (out[ch] + first, out[ch] + first + run, loop[ch] + first);
+            }
+        }
+
+        if (routing == feedbackLoop || routing == feedbackAndOutput)
+            multieffect.processRun (loop[0] + first, loop[1] + first, run);
+
+        feedBack (loop, delays, first, run);
+        first += run;
     }
-
-    if (routing == feedbackLoop || routing == feedbackAndOutput)
-        processLoopEffect (loop, numDelayed);
-
-    feedBack (loop, delays, numDelayed);
 }
 
 double StereoDelay::positionOf (int i, double delay) const noexcept
@@ -251,20 +263,25 @@ double StereoDelay::positionOf (int i, double delay) const noexcept
     return x;
 }
 
-double StereoDelay::shortestDelay (const Delays& delays, int numSamples) const noexcept
+int StereoDelay::separableRun (const Delays& delays, int first, int numSamples) const noexcept
 {
+    // A read at most run - 1 samples after the run's first, with a delay of at least 2 samples more
+    // than that, takes both its taps from before the run: from samples whose feedback is already in.
     if (delays.isSteady)
-        return std::min (delays.steady[0], delays.steady[1]);
+    {
+        const double shortest = std::min (delays.steady[0], delays.steady[1]);
+        return (int) std::min ((double) (numSamples - first), std::max (0.0, std::floor (shortest) - 1.0));
+    }
 
-    double shortest = maxDelaySamples;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            shortest = std::min (shortest, delays.at (ch, i));
-    return shortest;
+    int run = 0;
+    for (; first + run < numSamples; ++run)
+        if (! (std::min (delays.at (0, first + run), delays.at (1, first + run)) >= run + 2.0))
+            break;
+    return run;
 }
 
 template <StereoDelay::Interpolator interpolate>
-void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int numDelayed) noexcept
+void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int first, int count) noexcept
 {
     float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
 
@@ -275,7 +292,7 @@ void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int 
     const int start = writeIndex;
     const int path = routing;
 
-    for (int i = 0; i < numDelayed; ++i)
+    for (int i = first; i < first + count; ++i)
     {
         double d[2];
         float y[2];
@@ -320,52 +337,53 @@ void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int 
 }
 
 template <StereoDelay::Interpolator interpolate>
-void StereoDelay::readChannel (int ch, float* out, const Delays& delays, int numSamples) noexcept
+void StereoDelay::readChannel (int ch, float* out, const Delays& delays, int first, int count) noexcept
 {
     if constexpr (interpolate != &StereoDelay::readAllpass)
-        if (delays.isSteady && readSteady (ch, out, delays.steady[ch], numSamples))
+        if (delays.isSteady && readSteady (ch, out, delays.steady[ch], first, count))
             return;
 
     const float* line = delayBuffer.getReadPointer (ch);
     float state = allpassState[ch];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = first; i < first + count; ++i)
         out[i] = (this->*interpolate) (line, positionOf (i, delays.at (ch, i)), state);
 
     allpassState[ch] = state;
 }
 
-bool StereoDelay::readSteady (int ch, float* out, double delay, int numSamples) const noexcept
+bool StereoDelay::readSteady (int ch, float* out, double delay, int first, int count) const noexcept
 {
-    const int start = writeIndex + length;
-    const double first = (double) start - delay;
-    const int whole = (int) first;
-    const double fraction = first - whole;
+    const int start = writeIndex + length + first;
+    const double firstPosition = (double) start - delay;
+    const int whole = (int) firstPosition;
+    const double fraction = firstPosition - whole;
     const bool nearest = interpolation == none;
+    out += first;
 
     // A whole delay reads whole samples: the linear read's second tap has weight 0, and no sample
     // in the line is -0 (write and the feedback pass store +0), so it gives the first tap as it is.
     if (fraction == 0.0)
     {
-        copyTaps (ch, out, whole, numSamples);
+        copyTaps (ch, out, whole, count);
         return true;
     }
 
     // Away from whole (and, rounding, half) samples no position is snapped, and the taps of
-    // sample i are those of sample 0 moved on by i.
+    // sample i are those of the first sample moved on by i.
     const bool clear = fraction >= steadyRunMargin && fraction <= 1.0 - steadyRunMargin;
     if (! clear || (nearest && std::abs (fraction - 0.5) < steadyRunMargin))
         return false;
 
     if (nearest)
     {
-        copyTaps (ch, out, fraction < 0.5 ? whole : whole + 1, numSamples);
+        copyTaps (ch, out, fraction < 0.5 ? whole : whole + 1, count);
         return true;
     }
 
     const float* line = delayBuffer.getReadPointer (ch);
 
-    for (int i = 0; i < numSamples;)
+    for (int i = 0; i < count;)
     {
         const int tap = wrapPosition (whole + i);
 
@@ -378,7 +396,7 @@ bool StereoDelay::readSteady (int ch, float* out, double delay, int numSamples) 
         }
 
         // The same arithmetic as readLinear, over a run of taps that does not wrap.
-        const int end = std::min (numSamples, i + length - 1 - tap);
+        const int end = std::min (count, i + length - 1 - tap);
         const int offset = tap - i;
 
         for (int k = i; k < end; ++k)
@@ -407,19 +425,13 @@ void StereoDelay::copyTaps (int ch, float* out, int firstTap, int numSamples) co
     }
 }
 
-void StereoDelay::processLoopEffect (float* const* samples, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        multieffect.processSample (&samples[0][i], &samples[1][i]);
-}
-
 bool StereoDelay::feedbackIsSilent() const noexcept
 {
     return feedbackRamp.getTargetValue() == 0.0f && ! feedbackRamp.isSmoothing() && ! directRamp.isSmoothing()
            && ! crossRamp.isSmoothing();
 }
 
-void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int numSamples) noexcept
+void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept
 {
     // Every sample would add 0: write has already stored the block as the pass would leave it.
     if (feedbackIsSilent())
@@ -427,7 +439,7 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
 
     float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = first; i < first + count; ++i)
     {
         const int k = wrap (writeIndex + i);
         const float g = feedbackRamp.getNextValue();

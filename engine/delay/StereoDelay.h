@@ -78,26 +78,27 @@ private:
         }
     };
 
-    using InterleavedReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int numSamples) noexcept;
-    using ChannelReader = void (StereoDelay::*) (int channel, float* out, const Delays& delays,
-                                                 int numSamples) noexcept;
+    using InterleavedReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first,
+                                                     int count) noexcept;
+    using ChannelReader = void (StereoDelay::*) (int channel, float* out, const Delays& delays, int first,
+                                                 int count) noexcept;
 
     // Read, effect and feedback sample by sample: a read may see what the block fed back before it.
-    // Compiled once per interpolator so the read inlines.
+    // Compiled once per interpolator so the read inlines. first and count pick samples of the block.
     template <Interpolator interpolate>
-    void readInterleaved (float* const* out, const Delays& delays, int numSamples) noexcept;
+    void readInterleaved (float* const* out, const Delays& delays, int first, int count) noexcept;
 
-    // When no read reaches the block's own samples: each pass over the whole block in turn.
+    // A run of samples none of whose reads reaches the run's own samples: each pass over the whole
+    // run in turn (read, the effect of the feedback routings, feedback).
+    int separableRun (const Delays& delays, int first, int numSamples) const noexcept;
     template <Interpolator interpolate>
-    void readChannel (int channel, float* out, const Delays& delays, int numSamples) noexcept;
-    bool readSteady (int channel, float* out, double delay, int numSamples) const noexcept;
+    void readChannel (int channel, float* out, const Delays& delays, int first, int count) noexcept;
+    bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
     void copyTaps (int channel, float* out, int firstTap, int numSamples) const noexcept;
-    void processLoopEffect (float* const* samples, int numSamples) noexcept;
-    void feedBack (const float* const* loop, const Delays& delays, int numSamples) noexcept;
+    void feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept;
     bool feedbackIsSilent() const noexcept;
 
     double positionOf (int i, double delay) const noexcept;
-    double shortestDelay (const Delays& delays, int numSamples) const noexcept;
 
     void applyOwnChanges() noexcept;
     void updateCrossTalk() noexcept;

@@ -42,6 +42,13 @@ void Asperity::processSample (float* left, float* right)
     *right = ((noiseLeft * 0.25f + noiseRight) * depth + 1.0f) * *right;
 }
 
+void Asperity::processRun (float* left, float* right, int numSamples)
+{
+    // Sample by sample: the two channels draw from one generator in turn.
+    for (int i = 0; i < numSamples; ++i)
+        Asperity::processSample (left + i, right + i);
+}
+
 void Asperity::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     processBlockBySample (buffer, numSamples);

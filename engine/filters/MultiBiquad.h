@@ -65,6 +65,21 @@ public:
         *right = processSample (*right, 1);
     }
 
+    // processSample over a run of one channel's samples (not the block path: this one snaps every
+    // output sample, as processSample does).
+    void processRun (float* samples, int numSamples, int channel) noexcept
+    {
+        auto& filter = *filters.getUnchecked (channel != 0 ? 1 : 0);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = filter.processRaw (guardInput (samples[i]));
+    }
+
+    void processStereoRun (float* left, float* right, int numSamples) noexcept
+    {
+        processRun (left, numSamples, 0);
+        processRun (right, numSamples, 1);
+    }
+
     void reset() noexcept;
 
     // The coefficients of a design, for owners that share one design across many filters.
