@@ -44,9 +44,29 @@ void Asperity::processSample (float* left, float* right)
 
 void Asperity::processRun (float* left, float* right, int numSamples)
 {
-    // Sample by sample: the two channels draw from one generator in turn.
+    auto firstLeft = bandPassA.takeStep (0), firstRight = bandPassA.takeStep (1);
+    auto secondLeft = bandPassB.takeStep (0), secondRight = bandPassB.takeStep (1);
+
+    auto noiseL = noiseLeft, noiseR = noiseRight;
+    const auto d = depth;
+
+    // As processSample: the two channels draw from the one generator in turn.
     for (int i = 0; i < numSamples; ++i)
-        Asperity::processSample (left + i, right + i);
+    {
+        noiseL = secondLeft (firstLeft (2.0f * random.nextFloat() - 1.0f));
+        noiseR = secondRight (firstRight (2.0f * random.nextFloat() - 1.0f));
+
+        left[i] = ((noiseR * 0.25f + noiseL) * d + 1.0f) * left[i];
+        right[i] = ((noiseL * 0.25f + noiseR) * d + 1.0f) * right[i];
+    }
+
+    noiseLeft = noiseL;
+    noiseRight = noiseR;
+
+    bandPassA.keepStep (0, firstLeft);
+    bandPassA.keepStep (1, firstRight);
+    bandPassB.keepStep (0, secondLeft);
+    bandPassB.keepStep (1, secondRight);
 }
 
 void Asperity::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)

@@ -10,6 +10,23 @@
 class MultiBiquad
 {
 public:
+    // One filter's coefficients and state as plain values: a loop over many samples keeps them in
+    // registers. Each call is one step of the filter's per-sample path (input guarded, output snapped).
+    struct Step
+    {
+        float b0, b1, b2, a1, a2, s1, s2;
+
+        float operator() (float x) noexcept
+        {
+            const auto in = guardInput (x);
+            auto out = b0 * in + s1;
+            JUCE_SNAP_TO_ZERO (out);
+            s1 = b1 * in - a1 * out + s2;
+            s2 = b2 * in - a2 * out;
+            return out;
+        }
+    };
+
     // A juce::IIRFilter whose per-sample step the compiler can see: inside the delay's feedback
     // loop it runs for every sample, where a call per step would cost more than the step itself.
     class Stage : public juce::IIRFilter
@@ -23,6 +40,18 @@ public:
             v1 = c[1] * in - c[3] * out + v2;
             v2 = c[2] * in - c[4] * out;
             return out;
+        }
+
+        Step takeStep() const noexcept
+        {
+            const auto* c = coefficients.coefficients;
+            return { c[0], c[1], c[2], c[3], c[4], v1, v2 };
+        }
+
+        void keepStep (const Step& step) noexcept
+        {
+            v1 = step.s1;
+            v2 = step.s2;
         }
     };
 
@@ -69,15 +98,17 @@ public:
     // output sample, as processSample does).
     void processRun (float* samples, int numSamples, int channel) noexcept
     {
-        auto& filter = *filters.getUnchecked (channel != 0 ? 1 : 0);
+        auto step = takeStep (channel);
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = filter.processRaw (guardInput (samples[i]));
+            samples[i] = step (samples[i]);
+        keepStep (channel, step);
     }
 
-    void processStereoRun (float* left, float* right, int numSamples) noexcept
+    // The state of a channel's filter for a loop of Steps, and back.
+    Step takeStep (int channel) const noexcept { return filters.getUnchecked (channel != 0 ? 1 : 0)->takeStep(); }
+    void keepStep (int channel, const Step& step) noexcept
     {
-        processRun (left, numSamples, 0);
-        processRun (right, numSamples, 1);
+        filters.getUnchecked (channel != 0 ? 1 : 0)->keepStep (step);
     }
 
     void reset() noexcept;
