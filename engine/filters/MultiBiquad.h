@@ -104,6 +104,19 @@ public:
         keepStep (channel, step);
     }
 
+    // processRun on both channels, whose steps overlap in one loop.
+    void processStereoRun (float* left, float* right, int numSamples) noexcept
+    {
+        auto stepLeft = takeStep (0), stepRight = takeStep (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = stepLeft (left[i]);
+            right[i] = stepRight (right[i]);
+        }
+        keepStep (0, stepLeft);
+        keepStep (1, stepRight);
+    }
+
     // The state of a channel's filter for a loop of Steps, and back.
     Step takeStep (int channel) const noexcept { return filters.getUnchecked (channel != 0 ? 1 : 0)->takeStep(); }
     void keepStep (int channel, const Step& step) noexcept
