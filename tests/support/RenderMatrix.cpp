@@ -155,6 +155,14 @@ std::vector<Case> detailCases()
         moving.hostPlaying = tempo;
     }
 
+    // Note numbers that repeat: an LFO that holds its value for a cycle or a step.
+    add ("unit-NN-held-modulation",
+         { { timeUnit, 5.0f }, { shape, 11.0f }, { timeModAmt, 300.0f }, { speedHz, 6.0f } });
+    auto& stairs =
+        add ("unit-MIDI-stairs",
+             { { timeUnit, 6.0f }, { shape, 7.0f }, { numSteps, 4.0f }, { timeModAmt, 700.0f }, { feedback, 0.4f } });
+    stairs.notes = heldNotes();
+
     for (int i = 0; i < interpolationNames.size(); ++i)
     {
         const auto name = "interp-" + fileSafe (interpolationNames[i]);
