@@ -240,7 +240,7 @@ bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, 
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        convertToSeconds (&value[ch], 1);
+        convertToSeconds (ch, &value[ch], 1);
         seconds[ch] = value[ch];
     }
 
@@ -292,10 +292,10 @@ void TimeComputer::toSeconds (int numSamples) noexcept
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
     for (int ch = 0; ch < 2 && n > 0; ++ch)
-        convertToSeconds (curve.getWritePointer (ch), n);
+        convertToSeconds (ch, curve.getWritePointer (ch), n);
 }
 
-void TimeComputer::convertToSeconds (double* x, int n) const noexcept
+void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
 {
     switch (kind)
     {
@@ -312,10 +312,21 @@ void TimeComputer::convertToSeconds (double* x, int n) const noexcept
             hertzToSeconds (x, n);
             break;
         case noteNumber:
+        {
+            // The power only for a note that differs from the last one (a held note, a held LFO value).
+            auto& [note, frequency] = lastNoteToHertz[ch];
             for (int i = 0; i < n; ++i)
-                x[i] = 440.0 * std::pow (2.0, (x[i] - 69.0) / 12.0);
+            {
+                if (! sameBits (x[i], note))
+                {
+                    note = x[i];
+                    frequency = 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+                }
+                x[i] = frequency;
+            }
             hertzToSeconds (x, n);
             break;
+        }
         default:
             break;
     }

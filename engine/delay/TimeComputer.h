@@ -2,6 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterLayout.h"
 #include "engine/filters/OnePoleSmoother.h"
@@ -70,7 +73,7 @@ public:
 private:
     void fillBase (int start, int end) noexcept;
     void primeGlide (const double (&start)[2]) noexcept;
-    void convertToSeconds (double* x, int numSamples) const noexcept;
+    void convertToSeconds (int channel, double* x, int numSamples) noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
 
     int unit;
@@ -94,6 +97,9 @@ private:
     // The smoother starts at 0 after prepare; its first run starts it from the target instead.
     bool glideStarted = false;
     bool baseIsConstant = false; // the last renderBase filled one value per channel
+
+    // Per channel: the last note number converted and its frequency (NaN gives NaN, as the power does).
+    std::pair<double, double> lastNoteToHertz[2] { { std::nan (""), std::nan ("") }, { std::nan (""), std::nan ("") } };
     juce::AudioBuffer<double> glideStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputer)
