@@ -182,6 +182,9 @@ std::vector<Case> detailCases()
                    { feedback, 0.6f },
                    { timeMS, 150.0f } });
 
+    // An odd number of spring stages (13).
+    add ("fx-Spring-odd-Feedback", { { FxType, 4.0f }, { FxRouting, 1.0f }, { Saturation, 0.31f }, { feedback, 0.6f } });
+
     const Settings loop { { FxRouting, 1.0f }, { feedback, 0.6f }, { timeMS, 150.0f } };
     add ("filter-lowpass", loop + Settings { { LPF, 3000.0f } });
     add ("filter-highpass", loop + Settings { { HPF, 500.0f } });
