@@ -16,14 +16,22 @@ public:
     {
         float b0, b1, b2, a1, a2, s1, s2;
 
-        float operator() (float x) noexcept
+        float operator() (float x) noexcept { return (*this) (x, s1, s2); }
+
+        // The same step with this design on the state of another filter of the same design.
+        float operator() (float x, float& state1, float& state2) const noexcept
         {
             const auto in = guardInput (x);
-            auto out = b0 * in + s1;
+            auto out = b0 * in + state1;
             JUCE_SNAP_TO_ZERO (out);
-            s1 = b1 * in - a1 * out + s2;
-            s2 = b2 * in - a2 * out;
+            state1 = b1 * in - a1 * out + state2;
+            state2 = b2 * in - a2 * out;
             return out;
+        }
+
+        bool hasDesignOf (const Step& other) const noexcept
+        {
+            return b0 == other.b0 && b1 == other.b1 && b2 == other.b2 && a1 == other.a1 && a2 == other.a2;
         }
     };
 
