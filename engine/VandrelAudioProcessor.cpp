@@ -196,15 +196,18 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     keysHistory.process (midiMessages, keysOutput, numSamples);
     updateTap (midiMessages, numSamples);
 
-    // 6. Mono side chain.
-    buildSideChain (buffer, mainView, numSamples);
-
-    // 7-9. Phase, LFO. The block's one snapshot of the settings that decide who reads the phases and
-    // the LFO: a change landing after it waits for the next block. The phases are written only for
-    // a reader; otherwise the phasor just moves on.
+    // The block's one snapshot of the settings that decide who reads the side chain, the phases and
+    // the LFO: a change landing after it waits for the next block.
     timeAdapter.applyParameterChanges();
     lfo.applyParameterChanges();
     amWindow.applyParameterChanges();
+    ducker.applyParameterChanges();
+
+    // 6. Mono side chain, for the ducker or the LFO that follows it.
+    if (ducker.isActive() || lfo.getWaveform() == LFO::sideChain)
+        buildSideChain (buffer, mainView, numSamples);
+
+    // 7-9. Phase, LFO. The phases are written only for a reader; otherwise the phasor just moves on.
     const bool lfoShown = lfoProbeLeft.isActive() || lfoProbeRight.isActive();
     const bool lfoHeard = timeAdapter.usesModulation() || lfoShown;
     const bool phasesRead = lfoHeard || lfo.carriesState() || amWindow.isActive();
@@ -252,7 +255,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
 
     // 21-22. Window, ducker.
     amWindow.processApplied (workBuffer, phaseBuffer, numSamples);
-    ducker.process (workBuffer, sideChainBuffer, numSamples);
+    ducker.processApplied (workBuffer, sideChainBuffer, numSamples);
 
     // 23-25. Mix, clip, measure.
     outputMixer.process (mainView, workBuffer, numSamples, mainOut);
