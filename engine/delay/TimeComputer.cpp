@@ -53,6 +53,7 @@ void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
 
     glide.prepare (sampleRate);
     glideStarted = false;
+    lastSteadyToSeconds[0] = lastSteadyToSeconds[1] = { std::nan (""), std::nan ("") };
 
     modRamp.reset (Ramp::steps (sampleRate, Ramp::shortSeconds));
     modRamp.setCurrentAndTargetValue (modAmount);
@@ -238,10 +239,17 @@ bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, 
             return false;
     }
 
+    // Converted again only when the value moved.
     for (int ch = 0; ch < 2; ++ch)
     {
-        convertToSeconds (ch, &value[ch], 1);
-        seconds[ch] = value[ch];
+        auto& [steady, inSeconds] = lastSteadyToSeconds[ch];
+        if (! sameBits (value[ch], steady))
+        {
+            steady = value[ch];
+            inSeconds = value[ch];
+            convertToSeconds (ch, &inSeconds, 1);
+        }
+        seconds[ch] = inSeconds;
     }
 
     return true;

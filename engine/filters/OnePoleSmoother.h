@@ -33,4 +33,12 @@ private:
     double coefficient = 1.0;
     bool linear = false;
     double state[2] = { 0.0, 0.0 };
+
+    // The input and output of the last processSteady that found the fixed point, while nothing has
+    // changed the stages since: the same input then finds it again without looking.
+    bool steadyLatched = false;
+    double latchedInput[2] = { 0.0, 0.0 };
+    double latchedOutput[2] = { 0.0, 0.0 };
+
+    void commitSteady (int numSamples) noexcept;
 };
