@@ -5,6 +5,8 @@
 #include "engine/SwitchParameter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -193,7 +195,7 @@ void Phasor::advanceSynced (Phasor& p) noexcept
 
 double Phasor::advanceBy (double phase, double increment, int numSamples) noexcept
 {
-    constexpr juce::int64 binadeSteps = juce::int64 (1) << 53; // spacings of the doubles within a binade
+    constexpr std::uint64_t binadeSteps = std::uint64_t (1) << 53; // spacings of the doubles within a binade
 
     while (numSamples > 0)
     {
@@ -201,22 +203,26 @@ double Phasor::advanceBy (double phase, double increment, int numSamples) noexce
         // rounded advance then adds the increment rounded to that spacing (unless it lies halfway), so
         // a run of advances that stays inside the binade is one multiplication. Crossing into the next
         // binade or wrapping takes a single advance.
-        if (phase > 0.0 && increment > 0.0 && increment < phase)
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &phase, sizeof bits);
+        const auto exponent = (int) (bits >> 52); // the biased exponent: the sign bit of a positive phase is 0
+
+        if (phase > 0.0 && increment > 0.0 && increment < phase && exponent > 52)
         {
-            int exponent = 0;
-            std::frexp (phase, &exponent);
-            const double spacing = std::ldexp (1.0, exponent - 53);
+            const std::uint64_t spacingBits = std::uint64_t (exponent - 52) << 52;
+            double spacing = 0.0;
+            std::memcpy (&spacing, &spacingBits, sizeof spacing);
             const double steps = increment / spacing;
 
             if (steps - std::floor (steps) != 0.5)
             {
-                const auto rounded = (juce::int64) std::nearbyint (steps);
+                const auto rounded = (std::uint64_t) std::nearbyint (steps);
 
                 if (rounded == 0) // every advance rounds back to the same phase
                     return phase;
 
-                const auto position = (juce::int64) (phase / spacing);
-                const auto run = std::min ((juce::int64) numSamples, (binadeSteps - 1 - position) / rounded);
+                const auto position = (std::uint64_t) (phase / spacing);
+                const auto run = std::min ((std::uint64_t) numSamples, (binadeSteps - 1 - position) / rounded);
 
                 if (run > 0)
                 {
