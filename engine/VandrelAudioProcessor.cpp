@@ -317,7 +317,8 @@ bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
 
 void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int numSamples)
 {
-    const bool button = tapRequested.exchange (false);
+    // Looked at before the locked exchange: most blocks carry no request.
+    const bool button = tapRequested.load (std::memory_order_relaxed) && tapRequested.exchange (false);
     const bool wasOpen = isTapWindowOpen();
     bool open = wasOpen;
 
@@ -425,7 +426,7 @@ void VandrelAudioProcessor::addMidiTestImpulses (juce::AudioBuffer<float>& mainV
 
 void VandrelAudioProcessor::addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples)
 {
-    if (numSamples == 0 || ! testImpulseRequested.exchange (false))
+    if (numSamples == 0 || ! testImpulseRequested.load (std::memory_order_relaxed) || ! testImpulseRequested.exchange (false))
         return;
 
     for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
