@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints the medians of a Google Benchmark JSON file (--benchmark_out) as a Markdown table.
 
-    tools/bench-table.py results.json [more results.json ...]
+    tools/bench-table.py results.json [earlier.json]
 
-With several files, each case gets one column of ratios per file (for before/after tables)."""
+With an earlier file, each case also gets its multiple of the reference there, and how many times
+faster it has become (both ratios are taken against the reference measured in the same run)."""
 import json
 import sys
 
@@ -20,24 +21,22 @@ def medians(path):
 
 
 def main(paths):
-    tables = [medians(p) for p in paths]
-    names = list(tables[0])
-    if len(tables) == 1:
-        print("| case | ns per sample | real-time factor | x reference |")
-        print("|---|---:|---:|---:|")
-        for name in names:
-            r = tables[0][name]
-            print(f"| {name} | {r['ns_per_sample']:.1f} | {r['x_realtime']:.0f}x | {r['x_reference']:.2f} |")
-        return
-    header = " | ".join(f"x reference ({i + 1})" for i in range(len(tables)))
-    print(f"| case | {header} |")
-    print("|---|" + "---:|" * len(tables))
-    for name in names:
-        cells = " | ".join(f"{t[name]['x_reference']:.2f}" if name in t else "" for t in tables)
-        print(f"| {name} | {cells} |")
+    now = medians(paths[0])
+    before = medians(paths[1]) if len(paths) > 1 else None
+    columns = ["case", "ns per sample", "real-time factor", "x reference"]
+    if before is not None:
+        columns += ["x reference before", "faster by"]
+    print("| " + " | ".join(columns) + " |")
+    print("|---|" + "---:|" * (len(columns) - 1))
+    for name, r in now.items():
+        cells = [name, f"{r['ns_per_sample']:.1f}", f"{r['x_realtime']:.0f}x", f"{r['x_reference']:.2f}"]
+        if before is not None:
+            b = before.get(name)
+            cells += [f"{b['x_reference']:.2f}", f"{b['x_reference'] / r['x_reference']:.1f}x"] if b else ["", ""]
+        print("| " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if not 2 <= len(sys.argv) <= 3:
         sys.exit(__doc__)
     main(sys.argv[1:])
