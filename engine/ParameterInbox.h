@@ -46,7 +46,13 @@ public:
 
     // Audio thread: the slots posted since the last call. A post racing with this
     // call is either in this mask or in the next one, never lost.
-    Mask takeChanged() noexcept { return pending.exchange (0, std::memory_order_acquire); }
+    // A quiet block looks without the locked exchange, which costs more than the rest of its bookkeeping.
+    Mask takeChanged() noexcept
+    {
+        if (pending.load (std::memory_order_relaxed) == 0)
+            return 0;
+        return pending.exchange (0, std::memory_order_acquire);
+    }
 
     float get (int slot) const noexcept { return values[(size_t) slot].load (std::memory_order_relaxed); }
 

@@ -2,8 +2,15 @@
 #include "editor/ResizableEditorWrapper.h"
 #include "engine/MidiEvents.h"
 #include "engine/ParameterLayout.h"
+#include "engine/SampleLimits.h"
 #include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
+
+namespace
+{
+// The output never leaves [-outputLimit, outputLimit].
+constexpr float outputLimit = 2.0f;
+} // namespace
 
 juce::AudioProcessor::BusesProperties VandrelAudioProcessor::createBuses()
 {
@@ -189,27 +196,41 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     keysHistory.process (midiMessages, keysOutput, numSamples);
     updateTap (midiMessages, numSamples);
 
-    // 6. Mono side chain.
-    buildSideChain (buffer, mainView, numSamples);
+    // The block's one snapshot of the settings that decide who reads the side chain, the phases and
+    // the LFO: a change landing after it waits for the next block.
+    timeAdapter.applyParameterChanges();
+    lfo.applyParameterChanges();
+    amWindow.applyParameterChanges();
+    ducker.applyParameterChanges();
 
-    // 7-9. Phase, LFO.
-    phasor.process (position, phaseBuffer, numSamples);
-    for (int ch = 0; ch < 2; ++ch)
-        timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
-    lfo.setFrequency (phasor.getFrequency());
-    timeAdapter.applyParameterChanges(); // the block's one snapshot: the render below uses it too
-    if (timeAdapter.usesModulation() || lfoProbeLeft.isActive() || lfoProbeRight.isActive())
-        lfo.process (timeBuffer, sideChainBuffer, numSamples);
+    // 6. Mono side chain, for the ducker or the LFO that follows it.
+    if (ducker.isActive() || lfo.getWaveform() == LFO::sideChain)
+        buildSideChain (buffer, mainView, numSamples);
+
+    // 7-9. Phase, LFO. The phases are written only for a reader; otherwise the phasor just moves on.
+    const bool lfoShown = lfoProbeLeft.isActive() || lfoProbeRight.isActive();
+    const bool lfoHeard = timeAdapter.usesModulation() || lfoShown;
+    const bool phasesRead = lfoHeard || lfo.carriesState() || amWindow.isActive();
+
+    phasor.process (position, phaseBuffer, numSamples, phasesRead);
+    if (phasesRead)
+        for (int ch = 0; ch < 2; ++ch)
+            timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
+    lfo.setFrequencyApplied (phasor.getFrequency());
+    if (lfoHeard)
+        lfo.processApplied (timeBuffer, sideChainBuffer, numSamples);
     else
-        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
+        lfo.skipApplied (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
 
-    // 10. LFO probes.
-    lfoProbeLeft.feed (timeBuffer.getReadPointer (0), numSamples);
-    lfoProbeRight.feed (timeBuffer.getReadPointer (1), numSamples);
+    // 10. LFO probes (fed nothing when they were off at the snapshot: the LFO may not have run).
+    lfoProbeLeft.feed (timeBuffer.getReadPointer (0), lfoShown ? numSamples : 0);
+    lfoProbeRight.feed (timeBuffer.getReadPointer (1), lfoShown ? numSamples : 0);
 
-    // 11-12. Delay time in seconds, its pitch.
-    timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples);
-    pitchProbe.feed (timeBuffer.getReadPointer (0), numSamples);
+    // 11-12. Delay time in seconds, its pitch. A time that holds still over the block is written out
+    // only for a pitch display; the delay takes it as one value per channel.
+    const bool pitchShown = pitchProbe.isActive();
+    const bool steadyTime = timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
+    pitchProbe.feed (timeBuffer.getReadPointer (0), pitchShown ? numSamples : 0);
 
     // 13-14. Test impulses reach both the dry and the wet path.
     if (mainIn > 0)
@@ -227,14 +248,14 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     if (stereoDelay.getRouting() == StereoDelay::before)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
     stereoDelay.write (workBuffer, numSamples);
-    stereoDelay.read (workBuffer, timeBuffer, numSamples);
+    stereoDelay.read (workBuffer, timeBuffer, numSamples, steadyTime ? timeAdapter.getSteadySeconds() : nullptr);
     stereoDelay.advanceWriteIndex (numSamples);
     if (stereoDelay.getRouting() == StereoDelay::after)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
 
     // 21-22. Window, ducker.
-    amWindow.process (workBuffer, phaseBuffer, numSamples);
-    ducker.process (workBuffer, sideChainBuffer, numSamples);
+    amWindow.processApplied (workBuffer, phaseBuffer, numSamples);
+    ducker.processApplied (workBuffer, sideChainBuffer, numSamples);
 
     // 23-25. Mix, clip, measure.
     outputMixer.process (mainView, workBuffer, numSamples, mainOut);
@@ -296,7 +317,8 @@ bool VandrelAudioProcessor::isTapWindowOpen() const noexcept
 
 void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int numSamples)
 {
-    const bool button = tapRequested.exchange (false);
+    // Looked at before the locked exchange: most blocks carry no request.
+    const bool button = tapRequested.load (std::memory_order_relaxed) && tapRequested.exchange (false);
     const bool wasOpen = isTapWindowOpen();
     bool open = wasOpen;
 
@@ -404,7 +426,7 @@ void VandrelAudioProcessor::addMidiTestImpulses (juce::AudioBuffer<float>& mainV
 
 void VandrelAudioProcessor::addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples)
 {
-    if (numSamples == 0 || ! testImpulseRequested.exchange (false))
+    if (numSamples == 0 || ! testImpulseRequested.load (std::memory_order_relaxed) || ! testImpulseRequested.exchange (false))
         return;
 
     for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
@@ -432,15 +454,9 @@ void VandrelAudioProcessor::fillWorkBuffer (const juce::AudioBuffer<float>& main
 
 void VandrelAudioProcessor::clipOutput (juce::AudioBuffer<float>& mainView, int numSamples)
 {
+    // NaN becomes silence.
     for (int ch = 0; ch < mainView.getNumChannels(); ++ch)
-    {
-        auto* samples = mainView.getWritePointer (ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = samples[i];
-            samples[i] = x != x ? 0.0f : juce::jlimit (-2.0f, 2.0f, x); // NaN becomes silence
-        }
-    }
+        SampleLimits::limit (mainView.getWritePointer (ch), numSamples, outputLimit);
 }
 
 void VandrelAudioProcessor::feedOutputProbes (const juce::AudioBuffer<float>& mainView, int mainOut, int numSamples)
@@ -493,6 +509,12 @@ void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     if (keepMix)
         StateBlob::setValueWithGesture (parameters, ParamIDs::drywet, lockedMixValue);
+}
+
+void VandrelAudioProcessor::setRandomSeed (juce::int64 seed)
+{
+    lfo.setRandomSeed (seed);
+    stereoDelay.multieffect.setRandomSeed (seed);
 }
 
 bool VandrelAudioProcessor::isParamLocked (const juce::String& parameterID) const

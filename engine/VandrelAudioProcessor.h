@@ -78,6 +78,10 @@ public:
 
     double getCurrentSampleRate() const noexcept { return currentSampleRate; }
 
+    // Seeds the audio path's generators (the LFO's random waveforms, the tape noise), so that a
+    // render can be repeated sample for sample. Not while the audio thread runs.
+    void setRandomSeed (juce::int64 seed);
+
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
 

@@ -17,7 +17,8 @@ jobs=$(nproc)
 
 configure() { cmake -S . -B "$1" -G Ninja "${@:2}" >/dev/null; }
 
-configure build -DCMAKE_BUILD_TYPE=Release
+# The benchmarks are built too, so that they keep compiling; they are run by hand (see the README).
+configure build -DCMAKE_BUILD_TYPE=Release -DVANDREL_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_SANITIZE=ON -DVANDREL_END_TO_END_TESTS=OFF

@@ -2,6 +2,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/Ramp.h"
+#include "engine/SampleLimits.h"
 
 #include <cmath>
 
@@ -13,13 +14,19 @@ namespace
     constexpr float snapBound = 1.0e-8f;
     constexpr double integerTolerance = 1.0e-9;
 
+    // NaN lands on 0, and -0 is stored as +0, as the feedback pass does with every sample it adds 0 to.
     inline float limitToLine (float x) noexcept
     {
-        if (std::isnan (x))
-            return 0.0f;
-
-        return juce::jlimit (-lineLimit, lineLimit, x);
+        return SampleLimits::limit (x, lineLimit);
     }
+
+    // A steady read position at least this far from a whole sample keeps its whole part stepping by
+    // exactly one sample per sample over any block (rounding moves it by less than 1e-9).
+    constexpr double steadyRunMargin = 1.0e-6;
+
+    // Shorter separable runs are read sample by sample, in stretches of this many samples.
+    constexpr int shortestSeparableRun = 8;
+    constexpr int interleavedStretch = 32;
 
     // Ties to even, like every choice value; limited first so the conversion is defined.
     inline int choiceIndex (float value, int last) noexcept
@@ -114,6 +121,7 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
     updateLevels();
 
     multieffect.prepare (sampleRate, maxBlockSize);
+    loopBuffer.setSize (2, maxBlockSize);
 
     // The line may have become shorter; it is cleared below, so any position inside will do.
     if (writeIndex >= length)
@@ -132,6 +140,7 @@ void StereoDelay::reset() noexcept
 void StereoDelay::release()
 {
     delayBuffer.setSize (0, 0);
+    loopBuffer.setSize (0, 0);
     multieffect.release();
 }
 
@@ -162,9 +171,12 @@ void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) 
             const int firstRun = std::min (numSamples, length - writeIndex);
 
             for (int i = 0; i < firstRun; ++i)
-                line[writeIndex + i] = limitToLine (in[i] * gain);
+                line[writeIndex + i] = in[i] * gain;
             for (int i = firstRun; i < numSamples; ++i)
-                line[i - firstRun] = limitToLine (in[i] * gain);
+                line[i - firstRun] = in[i] * gain;
+
+            SampleLimits::limit (line + writeIndex, firstRun, lineLimit);
+            SampleLimits::limit (line, numSamples - firstRun, lineLimit);
         }
         else
         {
@@ -174,7 +186,8 @@ void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) 
     }
 }
 
-void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& times, int numSamples) noexcept
+void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& times, int numSamples,
+                        const double* steadySeconds) noexcept
 {
     if (work.getNumChannels() < 2)
         return;
@@ -193,12 +206,82 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         return;
 
     float* out[2] = { work.getWritePointer (0), work.getWritePointer (1) };
-    const double* time[2] = { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) };
-    (this->*interpolators[(size_t) interpolation]) (out, time, numDelayed);
+    Delays delays { { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) },
+                    { 0.0, 0.0 },
+                    steadySeconds != nullptr,
+                    sampleRate,
+                    maxDelaySamples };
+
+    if (delays.isSteady)
+        for (int ch = 0; ch < 2; ++ch)
+            delays.steady[ch] = delays.samplesFor (steadySeconds[ch]);
+
+    for (int first = 0; first < numDelayed;)
+    {
+        const int run = separableRun (delays, first, numDelayed);
+
+        // Too short to pay for the passes: a stretch sample by sample, then look again.
+        if (run < shortestSeparableRun)
+        {
+            const int count = std::min (numDelayed - first, interleavedStretch);
+            (this->*interleavedReaders[(size_t) interpolation]) (out, delays, first, count);
+            first += count;
+            continue;
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            (this->*channelReaders[(size_t) interpolation]) (ch, out[ch], delays, first, run);
+
+        float* loop[2] = { out[0], out[1] };
+
+        if (routing == feedbackLoop)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                loop[ch] = loopBuffer.getWritePointer (ch);
+                std::copy (out[ch] + first, out[ch] + first + run, loop[ch] + first);
+            }
+        }
+
+        if (routing == feedbackLoop || routing == feedbackAndOutput)
+            multieffect.processRun (loop[0] + first, loop[1] + first, run);
+
+        feedBack (loop, delays, first, run);
+        first += run;
+    }
+}
+
+double StereoDelay::positionOf (int i, double delay) const noexcept
+{
+    double x = (double) (writeIndex + i + length) - delay;
+
+    // A position a hair off an integer would put the allpass at its pole.
+    const double nearest = (double) (juce::int64) (x + 0.5); // x >= 0; exact halves are never snapped anyway
+    if (std::abs (x - nearest) <= integerTolerance)
+        x = nearest;
+
+    return x;
+}
+
+int StereoDelay::separableRun (const Delays& delays, int first, int numSamples) const noexcept
+{
+    // A read at most run - 1 samples after the run's first, with a delay of at least 2 samples more
+    // than that, takes both its taps from before the run: from samples whose feedback is already in.
+    if (delays.isSteady)
+    {
+        const double shortest = std::min (delays.steady[0], delays.steady[1]);
+        return (int) std::min ((double) (numSamples - first), std::max (0.0, std::floor (shortest) - 1.0));
+    }
+
+    int run = 0;
+    for (; first + run < numSamples; ++run)
+        if (! (std::min (delays.at (0, first + run), delays.at (1, first + run)) >= run + 2.0))
+            break;
+    return run;
 }
 
 template <StereoDelay::Interpolator interpolate>
-void StereoDelay::readBlock (float* const* out, const double* const* time, int numDelayed) noexcept
+void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int first, int count) noexcept
 {
     float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
 
@@ -207,29 +290,17 @@ void StereoDelay::readBlock (float* const* out, const double* const* time, int n
     auto direct = directRamp;
     auto cross = crossRamp;
     const int start = writeIndex;
-    const double rate = sampleRate;
-    const double maxDelay = maxDelaySamples;
     const int path = routing;
 
-    for (int i = 0; i < numDelayed; ++i)
+    for (int i = first; i < first + count; ++i)
     {
         double d[2];
         float y[2];
-        const double p = (double) (start + i + length);
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            // In samples, NaN-safe, never past the longest delay.
-            const double samples = rate * time[ch][i];
-            d[ch] = samples > 0.0 ? std::min (samples, maxDelay) : 0.0;
-
-            // A position a hair off an integer would put the allpass at its pole.
-            double x = p - d[ch];
-            const double nearest = (double) (juce::int64) (x + 0.5); // x >= 0; exact halves are never snapped anyway
-            if (std::abs (x - nearest) <= integerTolerance)
-                x = nearest;
-
-            y[ch] = (this->*interpolate) (line[ch], x, allpassState[ch]);
+            d[ch] = delays.at (ch, i);
+            y[ch] = (this->*interpolate) (line[ch], positionOf (i, d[ch]), allpassState[ch]);
         }
 
         if (path == feedbackAndOutput)
@@ -263,6 +334,131 @@ void StereoDelay::readBlock (float* const* out, const double* const* time, int n
     feedbackRamp = feedback;
     directRamp = direct;
     crossRamp = cross;
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readChannel (int ch, float* out, const Delays& delays, int first, int count) noexcept
+{
+    if constexpr (interpolate != &StereoDelay::readAllpass)
+        if (delays.isSteady && readSteady (ch, out, delays.steady[ch], first, count))
+            return;
+
+    const float* line = delayBuffer.getReadPointer (ch);
+    float state = allpassState[ch];
+
+    for (int i = first; i < first + count; ++i)
+        out[i] = (this->*interpolate) (line, positionOf (i, delays.at (ch, i)), state);
+
+    allpassState[ch] = state;
+}
+
+bool StereoDelay::readSteady (int ch, float* out, double delay, int first, int count) const noexcept
+{
+    const int start = writeIndex + length + first;
+    const double firstPosition = (double) start - delay;
+    const int whole = (int) firstPosition;
+    const double fraction = firstPosition - whole;
+    const bool nearest = interpolation == none;
+    out += first;
+
+    // A whole delay reads whole samples: the linear read's second tap has weight 0, and no sample
+    // in the line is -0 (write and the feedback pass store +0), so it gives the first tap as it is.
+    if (fraction == 0.0)
+    {
+        copyTaps (ch, out, whole, count);
+        return true;
+    }
+
+    // Away from whole (and, rounding, half) samples no position is snapped, and the taps of
+    // sample i are those of the first sample moved on by i.
+    const bool clear = fraction >= steadyRunMargin && fraction <= 1.0 - steadyRunMargin;
+    if (! clear || (nearest && std::abs (fraction - 0.5) < steadyRunMargin))
+        return false;
+
+    if (nearest)
+    {
+        copyTaps (ch, out, fraction < 0.5 ? whole : whole + 1, count);
+        return true;
+    }
+
+    const float* line = delayBuffer.getReadPointer (ch);
+
+    for (int i = 0; i < count;)
+    {
+        const int tap = wrapPosition (whole + i);
+
+        if (tap == length - 1) // its neighbour is at the start of the line
+        {
+            float unused = 0.0f;
+            out[i] = readLinear (line, (double) (start + i) - delay, unused);
+            ++i;
+            continue;
+        }
+
+        // The same arithmetic as readLinear, over a run of taps that does not wrap.
+        const int end = std::min (count, i + length - 1 - tap);
+        const int offset = tap - i;
+
+        for (int k = i; k < end; ++k)
+        {
+            const double x = (double) (start + k) - delay;
+            const double f = x - (double) (whole + k);
+            out[k] = (float) (line[k + offset] * (1.0 - f) + line[k + offset + 1] * f);
+        }
+
+        i = end;
+    }
+
+    return true;
+}
+
+void StereoDelay::copyTaps (int ch, float* out, int firstTap, int numSamples) const noexcept
+{
+    const float* line = delayBuffer.getReadPointer (ch);
+
+    for (int i = 0; i < numSamples;)
+    {
+        const int tap = wrapPosition (firstTap + i);
+        const int run = std::min (numSamples - i, length - tap);
+        std::copy (line + tap, line + tap + run, out + i);
+        i += run;
+    }
+}
+
+bool StereoDelay::feedbackIsSilent() const noexcept
+{
+    return feedbackRamp.getTargetValue() == 0.0f && ! feedbackRamp.isSmoothing() && ! directRamp.isSmoothing()
+           && ! crossRamp.isSmoothing();
+}
+
+void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept
+{
+    // Every sample would add 0: write has already stored the block as the pass would leave it.
+    if (feedbackIsSilent())
+        return;
+
+    float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
+
+    for (int i = first; i < first + count; ++i)
+    {
+        const int k = wrap (writeIndex + i);
+        const float g = feedbackRamp.getNextValue();
+        const float fL = g * loop[0][i];
+        const float fR = g * loop[1][i];
+        const float a = directRamp.getNextValue();
+        const float b = crossRamp.getNextValue();
+
+        float feed[2] = { (a * fL + b * fR) * (delays.at (0, i) >= 1.0 ? 1.0f : 0.0f),
+                          (a * fR + b * fL) * (delays.at (1, i) >= 1.0 ? 1.0f : 0.0f) };
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
+                feed[ch] = 0.0f;
+
+            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
+        }
+    }
 }
 
 void StereoDelay::advanceWriteIndex (int numSamples) noexcept

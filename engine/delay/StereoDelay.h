@@ -38,7 +38,11 @@ public:
     // Audio thread.
     void applyParameterChanges() noexcept;
     void write (const juce::AudioBuffer<float>& input, int numSamples) noexcept;
-    void read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& times, int numSamples) noexcept;
+
+    // steadySeconds, when given, is the delay of each channel for the whole block; times is then
+    // not read.
+    void read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& times, int numSamples,
+               const double* steadySeconds = nullptr) noexcept;
     void advanceWriteIndex (int numSamples) noexcept;
 
     int getRouting() const noexcept { return routing; }
@@ -52,11 +56,49 @@ private:
     enum Slot { levelDeltaSlot, feedbackSlot, xtalkSlot, interpolationSlot, routingSlot, numSlots };
 
     using Interpolator = float (StereoDelay::*) (const float* samples, double x, float& state) const noexcept;
-    using BlockReader = void (StereoDelay::*) (float* const* out, const double* const* time, int numSamples) noexcept;
 
-    // The per-sample loop, compiled once per interpolator so the read inlines.
+    // The delay of each sample in samples: from the time buffer, or one value per channel.
+    struct Delays
+    {
+        const double* times[2];
+        double steady[2];
+        bool isSteady;
+        double rate, longest;
+
+        double at (int channel, int i) const noexcept
+        {
+            return isSteady ? steady[channel] : samplesFor (times[channel][i]);
+        }
+
+        // NaN-safe, never past the longest delay.
+        double samplesFor (double seconds) const noexcept
+        {
+            const double samples = rate * seconds;
+            return samples > 0.0 ? std::min (samples, longest) : 0.0;
+        }
+    };
+
+    using InterleavedReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first,
+                                                     int count) noexcept;
+    using ChannelReader = void (StereoDelay::*) (int channel, float* out, const Delays& delays, int first,
+                                                 int count) noexcept;
+
+    // Read, effect and feedback sample by sample: a read may see what the block fed back before it.
+    // Compiled once per interpolator so the read inlines. first and count pick samples of the block.
     template <Interpolator interpolate>
-    void readBlock (float* const* out, const double* const* time, int numSamples) noexcept;
+    void readInterleaved (float* const* out, const Delays& delays, int first, int count) noexcept;
+
+    // A run of samples none of whose reads reaches the run's own samples: each pass over the whole
+    // run in turn (read, the effect of the feedback routings, feedback).
+    int separableRun (const Delays& delays, int first, int numSamples) const noexcept;
+    template <Interpolator interpolate>
+    void readChannel (int channel, float* out, const Delays& delays, int first, int count) noexcept;
+    bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
+    void copyTaps (int channel, float* out, int firstTap, int numSamples) const noexcept;
+    void feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept;
+    bool feedbackIsSilent() const noexcept;
+
+    double positionOf (int i, double delay) const noexcept;
 
     void applyOwnChanges() noexcept;
     void updateCrossTalk() noexcept;
@@ -85,9 +127,17 @@ private:
     juce::SmoothedValue<float> leftLevelRamp { 0.0f };
     juce::AudioBuffer<float> delayBuffer;
     float allpassState[2] = { 0.0f, 0.0f };
-    static constexpr std::array<BlockReader, 3> interpolators { &StereoDelay::readBlock<&StereoDelay::readNone>,
-                                                                &StereoDelay::readBlock<&StereoDelay::readLinear>,
-                                                                &StereoDelay::readBlock<&StereoDelay::readAllpass> };
+    static constexpr std::array<InterleavedReader, 3> interleavedReaders {
+        &StereoDelay::readInterleaved<&StereoDelay::readNone>, &StereoDelay::readInterleaved<&StereoDelay::readLinear>,
+        &StereoDelay::readInterleaved<&StereoDelay::readAllpass>
+    };
+    static constexpr std::array<ChannelReader, 3> channelReaders {
+        &StereoDelay::readChannel<&StereoDelay::readNone>, &StereoDelay::readChannel<&StereoDelay::readLinear>,
+        &StereoDelay::readChannel<&StereoDelay::readAllpass>
+    };
+
+    // The effect's copy of the delayed block for the "Feedback" routing: the output stays uncoloured.
+    juce::AudioBuffer<float> loopBuffer;
 
     int maxBlockSize = 1;
     double maxDelaySamples = 0.0; // maxDelaySeconds: never reaches the samples of the current block

@@ -53,6 +53,7 @@ void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
 
     glide.prepare (sampleRate);
     glideStarted = false;
+    lastSteadyToSeconds[0] = lastSteadyToSeconds[1] = { std::nan (""), std::nan ("") };
 
     modRamp.reset (Ramp::steps (sampleRate, Ramp::shortSeconds));
     modRamp.setCurrentAndTargetValue (modAmount);
@@ -149,6 +150,8 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
 {
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
+    baseIsConstant = true;
+
     if (! followsNotes)
     {
         fillBase (0, n);
@@ -165,6 +168,7 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
         // Positions outside the block land on its edges, never before the previous note.
         const int position = juce::jmax (start, MidiEvents::positionInBlock (event, n));
         fillBase (start, position);
+        baseIsConstant = false;
         time = (double) MidiEvents::noteNumber (event);
         update();
         start = position;
@@ -173,12 +177,12 @@ void TimeComputer::renderBase (const juce::MidiBuffer& notes, int numSamples) no
     fillBase (start, n);
 }
 
-void TimeComputer::primeGlide() noexcept
+void TimeComputer::primeGlide (const double (&start)[2]) noexcept
 {
     // With a glide of 0 every stage holds one sample: one pass fills them all with the
     // target, and the real lengths then refill each history with that value.
     for (int ch = 0; ch < 2; ++ch)
-        glideStart.setSample (ch, 0, curve.getSample (ch, 0));
+        glideStart.setSample (ch, 0, start[ch]);
 
     glide.setGlide (0.0, 0.0);
     glide.setLinear (true);
@@ -196,10 +200,59 @@ void TimeComputer::applyGlide (int numSamples) noexcept
     if (! (glideTime > 0.0) || n == 0)
         return;
 
+    double start[2] = { curve.getSample (0, 0), curve.getSample (1, 0) };
+
     if (! glideStarted)
-        primeGlide();
+        primeGlide (start);
+
+    // A settled glide (the modulation may still move the time) gives its one value per channel.
+    if (baseIsConstant && glide.processSteady (start, start, n))
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (curve.getWritePointer (ch), start[ch], n);
+        return;
+    }
 
     glide.process (curve, n);
+}
+
+bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    if (n == 0 || usesModulation())
+        return false;
+
+    if (followsNotes)
+        for (const auto event : notes)
+            if (MidiEvents::isNoteOn (event))
+                return false;
+
+    double value[2] = { baseTime[0], baseTime[1] };
+
+    if (glideTime > 0.0)
+    {
+        if (! glideStarted)
+            primeGlide (value);
+
+        if (! glide.processSteady (value, value, n))
+            return false;
+    }
+
+    // Converted again only when the value moved.
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& [steady, inSeconds] = lastSteadyToSeconds[ch];
+        if (! sameBits (value[ch], steady))
+        {
+            steady = value[ch];
+            inSeconds = value[ch];
+            convertToSeconds (ch, &inSeconds, 1);
+        }
+        seconds[ch] = inSeconds;
+    }
+
+    return true;
 }
 
 void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSamples) noexcept
@@ -247,21 +300,42 @@ void TimeComputer::toSeconds (int numSamples) noexcept
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
     for (int ch = 0; ch < 2 && n > 0; ++ch)
-    {
-        auto* x = curve.getWritePointer (ch);
+        convertToSeconds (ch, curve.getWritePointer (ch), n);
+}
 
-        switch (kind)
+void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
+{
+    switch (kind)
+    {
+        case meters:
+            juce::FloatVectorOperations::multiply (x, secondsPerMetre, n);
+            break;
+        case samples:
+            juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n);
+            break;
+        case milliseconds:
+            juce::FloatVectorOperations::multiply (x, 0.001, n);
+            break;
+        case hertz:
+            hertzToSeconds (x, n);
+            break;
+        case noteNumber:
         {
-            case meters:       juce::FloatVectorOperations::multiply (x, secondsPerMetre, n); break;
-            case samples:      juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n); break;
-            case milliseconds: juce::FloatVectorOperations::multiply (x, 0.001, n); break;
-            case hertz:        hertzToSeconds (x, n); break;
-            case noteNumber:
-                for (int i = 0; i < n; ++i)
-                    x[i] = 440.0 * std::pow (2.0, (x[i] - 69.0) / 12.0);
-                hertzToSeconds (x, n);
-                break;
-            default: break;
+            // The power only for a note that differs from the last one (a held note, a held LFO value).
+            auto& [note, frequency] = lastNoteToHertz[ch];
+            for (int i = 0; i < n; ++i)
+            {
+                if (! sameBits (x[i], note))
+                {
+                    note = x[i];
+                    frequency = 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+                }
+                x[i] = frequency;
+            }
+            hertzToSeconds (x, n);
+            break;
         }
+        default:
+            break;
     }
 }

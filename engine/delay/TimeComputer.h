@@ -2,6 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterLayout.h"
 #include "engine/filters/OnePoleSmoother.h"
@@ -56,6 +59,11 @@ public:
     bool usesModulation() const noexcept { return modRamp.isSmoothing() || modRamp.getCurrentValue() > 0.0; }
     void toSeconds (int numSamples) noexcept;
 
+    // The four steps at once for a block in which the curve holds one value per channel (no note,
+    // no modulation, the glide settled): leaves the curve as it is, gives those values in seconds
+    // and returns true. Otherwise changes nothing the steps depend on and returns false.
+    bool renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept;
+
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }
@@ -64,7 +72,8 @@ public:
 
 private:
     void fillBase (int start, int end) noexcept;
-    void primeGlide() noexcept;
+    void primeGlide (const double (&start)[2]) noexcept;
+    void convertToSeconds (int channel, double* x, int numSamples) noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
 
     int unit;
@@ -87,6 +96,13 @@ private:
 
     // The smoother starts at 0 after prepare; its first run starts it from the target instead.
     bool glideStarted = false;
+    bool baseIsConstant = false; // the last renderBase filled one value per channel
+
+    // Per channel: the last steady value and its conversion to seconds, for the sample rate in use.
+    std::pair<double, double> lastSteadyToSeconds[2] { { std::nan (""), std::nan ("") }, { std::nan (""), std::nan ("") } };
+
+    // Per channel: the last note number converted and its frequency (NaN gives NaN, as the power does).
+    std::pair<double, double> lastNoteToHertz[2] { { std::nan (""), std::nan ("") }, { std::nan (""), std::nan ("") } };
     juce::AudioBuffer<double> glideStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputer)

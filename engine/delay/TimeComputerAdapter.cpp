@@ -25,6 +25,12 @@ double startingTime (const juce::String& parameterID)
 {
     return (double) parameterDefault (parameterID);
 }
+
+// Written so that NaN lands on 0.
+double limitToLongestDelay (double seconds) noexcept
+{
+    return seconds > 0.0 ? (seconds < maxDelaySeconds ? seconds : maxDelaySeconds) : 0.0;
+}
 } // namespace
 
 TimeComputerAdapter::TimeComputerAdapter()
@@ -139,20 +145,35 @@ bool TimeComputerAdapter::usesModulation() const noexcept
     return computers.getUnchecked (unit)->usesModulation();
 }
 
-void TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
+bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
+                                  int numSamples) noexcept
 {
     applyParameterChanges();
-    renderApplied (bpm, notes, timeBuffer, numSamples);
+    return renderApplied (bpm, notes, timeBuffer, numSamples);
 }
 
-void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
-                                         juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept
+bool TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
+                                         juce::AudioBuffer<double>& timeBuffer, int numSamples,
+                                         bool fillWhenSteady) noexcept
 {
     if (unit == TimeComputer::tempo)
         refreshTempo (bpm);
 
     auto& computer = *computers.getUnchecked (unit);
     const int n = juce::jlimit (0, juce::jmin (timeBuffer.getNumSamples(), computer.getMaximumBlockSize()), numSamples);
+    const int numChannels = juce::jmin (2, timeBuffer.getNumChannels());
+
+    if (computer.renderSteady (notes, n, steadySeconds))
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            steadySeconds[ch] = limitToLongestDelay (steadySeconds[ch]);
+
+        if (fillWhenSteady)
+            for (int ch = 0; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), steadySeconds[ch], n);
+
+        return true;
+    }
 
     computer.renderBase (notes, n);
     computer.applyGlide (n);
@@ -160,17 +181,18 @@ void TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& not
     computer.toSeconds (n);
 
     if (n == 0)
-        return;
+        return false;
 
     const auto& curve = computer.getCurve();
 
-    for (int ch = 0; ch < juce::jmin (2, timeBuffer.getNumChannels()); ++ch)
+    for (int ch = 0; ch < numChannels; ++ch)
     {
         const auto* in = curve.getReadPointer (ch);
         auto* out = timeBuffer.getWritePointer (ch);
 
-        // Written so that NaN lands on 0.
         for (int i = 0; i < n; ++i)
-            out[i] = in[i] > 0.0 ? (in[i] < maxDelaySeconds ? in[i] : maxDelaySeconds) : 0.0;
+            out[i] = limitToLongestDelay (in[i]);
     }
+
+    return false;
 }

@@ -34,9 +34,15 @@ public:
     // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
     // renderApplied renders with the snapshot already taken, so that a change landing after the
     // caller's decisions on it waits for the next block; render takes the snapshot first.
-    void renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                        int numSamples) noexcept;
-    void render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples) noexcept;
+    // Both return true when the time is one value per channel over the whole block (getSteadySeconds);
+    // renderApplied then writes timeBuffer only when fillWhenSteady is set.
+    bool renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
+                        int numSamples, bool fillWhenSteady = true) noexcept;
+    bool render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
+                 int numSamples) noexcept;
+
+    // The channels' delay times of the last block that returned true, in seconds.
+    const double* getSteadySeconds() const noexcept { return steadySeconds; }
 
     int getActiveUnit() const noexcept { return unit; }
 
@@ -73,6 +79,7 @@ private:
     float modAmount = 0.0f;
     float linearGlide = 0.0f;
     juce::OwnedArray<TimeComputer> computers;
+    double steadySeconds[2] = { 0.0, 0.0 };
 
     ParameterInbox<numSlots> inbox { { &ParamIDs::timeUnit, &ParamIDs::timeMTName, &ParamIDs::timeSmpName,
                                        &ParamIDs::timeMS, &ParamIDs::timeHZ, &ParamIDs::timeNN, &ParamIDs::timeTune,

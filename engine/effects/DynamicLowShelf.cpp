@@ -50,6 +50,25 @@ void DynamicLowShelf::processSample (float* left, float* right)
     *right = lowPassStep (*right, (float) energyRight, sensitivity, lastRight);
 }
 
+void DynamicLowShelf::processRun (float* left, float* right, int numSamples)
+{
+    // The channels share nothing: each runs through the whole run in turn.
+    float* channels[2] = { left, right };
+    float* last[2] = { &lastLeft, &lastRight };
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto* x = channels[ch];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto doubled = 2.0f * x[i];
+            const auto meanEnergy = energy.processSample (ch, (double) (doubled * doubled));
+            x[i] = lowPassStep (x[i], (float) meanEnergy, sensitivity, *last[ch]);
+        }
+    }
+}
+
 void DynamicLowShelf::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     processBlockBySample (buffer, numSamples);

@@ -108,6 +108,21 @@ void FilterPair::process (juce::AudioBuffer<float>& buffer, int numSamples)
     }
 }
 
+void FilterPair::processRun (float* samples, int numSamples, int channel)
+{
+    if (parallel)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = processSample (samples[i], channel);
+        return;
+    }
+
+    if (lowPassActive)
+        lowPass.processRun (samples, numSamples, channel);
+    if (highPassActive)
+        highPass.processRun (samples, numSamples, channel);
+}
+
 float FilterPair::processSample (float x, int channel)
 {
     if (parallel)

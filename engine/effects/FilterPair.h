@@ -25,6 +25,9 @@ public:
     void process (juce::AudioBuffer<float>& buffer, int numSamples);
     float processSample (float x, int channel);
 
+    // processSample over a run of one channel's samples.
+    void processRun (float* samples, int numSamples, int channel);
+
     bool isParallel() const noexcept { return parallel; }
     bool isLowPassActive() const noexcept { return lowPassActive; }
     bool isHighPassActive() const noexcept { return highPassActive; }

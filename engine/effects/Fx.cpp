@@ -1,5 +1,11 @@
 #include "engine/effects/Fx.h"
 
+void Fx::processRun (float* left, float* right, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+        processSample (left + i, right + i);
+}
+
 void Fx::processBlockBySample (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     const auto channels = buffer.getNumChannels();

@@ -20,6 +20,10 @@ public:
     virtual void setAmount (float amount) = 0;
     virtual void reset() {}
 
+    // processSample on each pair of a run of samples, in order. Effects made of stages override it to
+    // run each stage over the whole run in turn, which gives the same samples.
+    virtual void processRun (float* left, float* right, int numSamples);
+
     // The length of every effect ramp, in steps.
     static int rampLength (double sampleRate) noexcept { return Ramp::steps (sampleRate, Ramp::shortSeconds); }
 

@@ -121,6 +121,13 @@ void Multieffect::processSample (float* left, float* right) noexcept
     *right = filterPair.processSample (*right, 1);
 }
 
+void Multieffect::processRun (float* left, float* right, int numSamples) noexcept
+{
+    effects.getUnchecked (currentIndex)->processRun (left, right, numSamples);
+    filterPair.processRun (left, numSamples, 0);
+    filterPair.processRun (right, numSamples, 1);
+}
+
 void Multieffect::storeLowPass (float hz) noexcept
 {
     lpfFrequency = lpfRange.clipValue (hz);

@@ -42,6 +42,9 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void processSample (float* left, float* right) noexcept;
 
+    // processSample over a run of samples, each stage over the whole run in turn.
+    void processRun (float* left, float* right, int numSamples) noexcept;
+
     int getCurrentIndex() const noexcept { return currentIndex; }
     int getSelectedType() const noexcept { return selectedType; }
     FilterPair& getFilterPair() noexcept { return filterPair; }

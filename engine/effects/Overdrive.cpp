@@ -31,6 +31,24 @@ void Overdrive::processSample (float* left, float* right)
     *right = std::atan (g * *right) * m;
 }
 
+void Overdrive::processRun (float* left, float* right, int numSamples)
+{
+    if (isRamping())
+    {
+        for (int i = 0; i < numSamples; ++i)
+            Overdrive::processSample (left + i, right + i);
+        return;
+    }
+
+    // Standing still, each ramp gives its target.
+    const auto g = driveAndMakeup.getFirstTarget();
+    const auto m = driveAndMakeup.getSecondTarget();
+
+    for (auto* samples : { left, right })
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = std::atan (g * samples[i]) * m;
+}
+
 void Overdrive::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     // The block path does not advance the ramps, so it only runs when both stand still.

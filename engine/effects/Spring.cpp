@@ -1,5 +1,6 @@
 #include "engine/effects/Spring.h"
 
+#include <algorithm>
 #include <cmath>
 
 Spring::Spring()
@@ -49,6 +50,46 @@ void Spring::processSample (float* left, float* right)
 {
     for (int i = 0; i < activeStages; ++i)
         stages.getUnchecked (i)->processStereo (left, right);
+}
+
+void Spring::processRun (float* left, float* right, int numSamples)
+{
+    // Two stages at a time over the whole run: their four recurrences overlap, and with the one
+    // design they share the values fit in registers.
+    const auto design = stages.getUnchecked (0)->takeStep (0);
+
+    for (int first = 0; first < activeStages; first += 2)
+    {
+        auto& a = *stages.getUnchecked (first);
+        auto& b = *stages.getUnchecked (std::min (first + 1, maxStages - 1));
+        const bool pair = first + 1 < activeStages;
+        MultiBiquad::Step state[4] = { a.takeStep (0), a.takeStep (1), b.takeStep (0), b.takeStep (1) };
+
+        jassert (
+            std::all_of (std::begin (state), std::end (state), [&] (const auto& s) { return s.hasDesignOf (design); }));
+
+        if (pair)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] = design (design (left[i], state[0].s1, state[0].s2), state[2].s1, state[2].s2);
+                right[i] = design (design (right[i], state[1].s1, state[1].s2), state[3].s1, state[3].s2);
+            }
+            b.keepStep (0, state[2]);
+            b.keepStep (1, state[3]);
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] = design (left[i], state[0].s1, state[0].s2);
+                right[i] = design (right[i], state[1].s1, state[1].s2);
+            }
+        }
+
+        a.keepStep (0, state[0]);
+        a.keepStep (1, state[1]);
+    }
 }
 
 void Spring::processBlock (juce::AudioBuffer<float>& buffer, int numSamples)

@@ -62,6 +62,16 @@ void Tape::processSample (float* left, float* right)
     lowPass.processStereo (left, right);
 }
 
+void Tape::processRun (float* left, float* right, int numSamples)
+{
+    asperity.processRun (left, right, numSamples);
+    overdrive.processRun (left, right, numSamples);
+    lowShelf.processRun (left, right, numSamples);
+
+    highPass.processStereoRun (left, right, numSamples);
+    lowPass.processStereoRun (left, right, numSamples);
+}
+
 void Tape::reset()
 {
     asperity.reset();

@@ -15,6 +15,7 @@ public:
     void release() override;
     void processBlock (juce::AudioBuffer<float>& buffer, int numSamples) override;
     void processSample (float* left, float* right) override;
+    void processRun (float* left, float* right, int numSamples) override;
     void setAmount (float newAmount) override;
     void reset() override;
 

@@ -38,6 +38,8 @@ void MovingAverage::setLength (double seconds) noexcept
             std::fill (historyPointers[c], historyPointers[c] + n, mean);
             sums[c] = ((double) n / length) * sums[c];
             writeIndices[c] = 0;
+            runValues[c] = mean;
+            runLengths[c] = n;
         }
     }
     else
@@ -68,7 +70,49 @@ void MovingAverage::process (juce::AudioBuffer<double>& buffer, int numSamples) 
             x[i] = push (c, x[i]);
 
         juce::FloatVectorOperations::multiply (x, gain, numSamples);
+        noteRun (c, numSamples);
     }
+}
+
+void MovingAverage::noteRun (int c, int numSamples) noexcept
+{
+    // The block's inputs are the newest entries of the history.
+    const double* slots = historyPointers[c];
+    const int span = std::min (numSamples, length);
+    int slot = writeIndices[c] == 0 ? length - 1 : writeIndices[c] - 1;
+    const double newest = slots[slot];
+    int count = 1;
+
+    for (; count < span; ++count)
+    {
+        slot = slot == 0 ? length - 1 : slot - 1;
+        if (! sameBits (slots[slot], newest))
+            break;
+    }
+
+    if (count < span)
+        runLengths[c] = count;
+    else if (span == length)
+        runLengths[c] = length;
+    else
+        runLengths[c] = sameBits (newest, runValues[c]) ? std::min (length, runLengths[c] + numSamples) : numSamples;
+
+    runValues[c] = newest;
+}
+
+bool MovingAverage::holdsOnly (int c, double x) const noexcept
+{
+    if (historyPointers[0] == nullptr || runLengths[c] < length)
+        return false;
+
+    const double in = guardInput (x);
+    return sameBits (in, runValues[c]) && sameBits ((in - in) + sums[c], sums[c]);
+}
+
+void MovingAverage::skipSteady (int numSamples) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+        writeIndices[c] = (int) (((juce::int64) writeIndices[c] + numSamples) % length);
 }
 
 double MovingAverage::processSample (int channel, double x) noexcept
@@ -76,6 +120,7 @@ double MovingAverage::processSample (int channel, double x) noexcept
     if (historyPointers[0] == nullptr)
         return x;
 
+    runLengths[channel] = 0; // not followed sample by sample
     return push (channel, x) * (1.0 / length);
 }
 
@@ -95,5 +140,7 @@ void MovingAverage::clearHistory() noexcept
 
         sums[c] = 0.0;
         writeIndices[c] = 0;
+        runValues[c] = 0.0;
+        runLengths[c] = historyPointers[c] != nullptr ? length : 0;
     }
 }

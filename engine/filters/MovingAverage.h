@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/filters/SameBits.h"
+
 // Two-channel running-sum (boxcar) average over at most 2 s of double samples.
 // Not thread-safe: prepare, setLength and process run on one thread at a time.
 class MovingAverage
@@ -18,6 +20,14 @@ public:
 
     // One sample of one channel, for owners that run per sample; the same step as process.
     double processSample (int channel, double x) noexcept;
+
+    // True when the window of the channel holds nothing but x (bit for bit) and x keeps the
+    // running sum as it is: fed x, the average then gives steadyOutput on every sample.
+    bool holdsOnly (int channel, double x) const noexcept;
+    double steadyOutput (int channel) const noexcept { return sums[channel] * (1.0 / length); }
+
+    // What process does to a window that holds only its input: every channel moves on by numSamples.
+    void skipSteady (int numSamples) noexcept;
 
     // Forgets the history (audio thread: the storage and the length stay).
     void reset() noexcept { clearHistory(); }
@@ -39,7 +49,12 @@ private:
     int length = 1;
     int maxLength = 1;
 
+    // Per channel: the newest input and how many of the newest inputs (up to length) equal it.
+    double runValues[numChannels] = { 0.0, 0.0 };
+    int runLengths[numChannels] = { 0, 0 };
+
     void clearHistory() noexcept;
+    void noteRun (int channel, int numSamples) noexcept;
 
     // Adds x to the channel's window and returns the new running sum.
     double push (int channel, double x) noexcept

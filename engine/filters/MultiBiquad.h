@@ -10,6 +10,31 @@
 class MultiBiquad
 {
 public:
+    // One filter's coefficients and state as plain values: a loop over many samples keeps them in
+    // registers. Each call is one step of the filter's per-sample path (input guarded, output snapped).
+    struct Step
+    {
+        float b0, b1, b2, a1, a2, s1, s2;
+
+        float operator() (float x) noexcept { return (*this) (x, s1, s2); }
+
+        // The same step with this design on the state of another filter of the same design.
+        float operator() (float x, float& state1, float& state2) const noexcept
+        {
+            const auto in = guardInput (x);
+            auto out = b0 * in + state1;
+            JUCE_SNAP_TO_ZERO (out);
+            state1 = b1 * in - a1 * out + state2;
+            state2 = b2 * in - a2 * out;
+            return out;
+        }
+
+        bool hasDesignOf (const Step& other) const noexcept
+        {
+            return b0 == other.b0 && b1 == other.b1 && b2 == other.b2 && a1 == other.a1 && a2 == other.a2;
+        }
+    };
+
     // A juce::IIRFilter whose per-sample step the compiler can see: inside the delay's feedback
     // loop it runs for every sample, where a call per step would cost more than the step itself.
     class Stage : public juce::IIRFilter
@@ -23,6 +48,18 @@ public:
             v1 = c[1] * in - c[3] * out + v2;
             v2 = c[2] * in - c[4] * out;
             return out;
+        }
+
+        Step takeStep() const noexcept
+        {
+            const auto* c = coefficients.coefficients;
+            return { c[0], c[1], c[2], c[3], c[4], v1, v2 };
+        }
+
+        void keepStep (const Step& step) noexcept
+        {
+            v1 = step.s1;
+            v2 = step.s2;
         }
     };
 
@@ -63,6 +100,36 @@ public:
     {
         *left = processSample (*left, 0);
         *right = processSample (*right, 1);
+    }
+
+    // processSample over a run of one channel's samples (not the block path: this one snaps every
+    // output sample, as processSample does).
+    void processRun (float* samples, int numSamples, int channel) noexcept
+    {
+        auto step = takeStep (channel);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = step (samples[i]);
+        keepStep (channel, step);
+    }
+
+    // processRun on both channels, whose steps overlap in one loop.
+    void processStereoRun (float* left, float* right, int numSamples) noexcept
+    {
+        auto stepLeft = takeStep (0), stepRight = takeStep (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = stepLeft (left[i]);
+            right[i] = stepRight (right[i]);
+        }
+        keepStep (0, stepLeft);
+        keepStep (1, stepRight);
+    }
+
+    // The state of a channel's filter for a loop of Steps, and back.
+    Step takeStep (int channel) const noexcept { return filters.getUnchecked (channel != 0 ? 1 : 0)->takeStep(); }
+    void keepStep (int channel, const Step& step) noexcept
+    {
+        filters.getUnchecked (channel != 0 ? 1 : 0)->keepStep (step);
     }
 
     void reset() noexcept;

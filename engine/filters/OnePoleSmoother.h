@@ -15,6 +15,12 @@ public:
     void setGlide (double seconds, double ratio) noexcept;
     void setLinear (bool shouldBeLinear) noexcept;
     void process (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+
+    // For a block whose input is one value per channel: when both stages sit at their fixed point
+    // for it, moves them on by numSamples, gives the value every output sample would have and
+    // returns true; otherwise changes nothing and returns false (process then does the work).
+    bool processSteady (const double (&input)[2], double (&output)[2], int numSamples) noexcept;
+
     void release();
 
     double getCoefficient() const noexcept { return coefficient; }
@@ -27,4 +33,12 @@ private:
     double coefficient = 1.0;
     bool linear = false;
     double state[2] = { 0.0, 0.0 };
+
+    // The input and output of the last processSteady that found the fixed point, while nothing has
+    // changed the stages since: the same input then finds it again without looking.
+    bool steadyLatched = false;
+    double latchedInput[2] = { 0.0, 0.0 };
+    double latchedOutput[2] = { 0.0, 0.0 };
+
+    void commitSteady (int numSamples) noexcept;
 };

@@ -31,11 +31,21 @@ void AMWindow::prepare (int maximumBlockSize)
     applyParameterChanges();
 }
 
+bool AMWindow::isActive() const noexcept
+{
+    return halfWidth > minHalfWidth && amount != 0.0f; // otherwise the audio stays exactly as it is
+}
+
 void AMWindow::process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept
 {
     applyParameterChanges();
+    processApplied (work, phases, numSamples);
+}
 
-    if (! (halfWidth > minHalfWidth) || amount == 0.0f) // both leave the audio exactly as it is
+void AMWindow::processApplied (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases,
+                               int numSamples) noexcept
+{
+    if (! isActive())
         return;
 
     const auto capacity = windowBuffer.getNumSamples();

@@ -30,6 +30,14 @@ public:
     // Multiplies work channels 0 and 1 by the window of phase channels 0 and 1.
     void process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept;
 
+    // The same without taking new parameter changes first (the caller took them with
+    // applyParameterChanges when it decided whether the phases are needed).
+    void processApplied (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases,
+                         int numSamples) noexcept;
+
+    // Whether the window changes the audio at all (and so reads the phases).
+    bool isActive() const noexcept;
+
 private:
     void computeWindow (const double* phase, float* window, int numSamples) const noexcept;
 

@@ -90,8 +90,13 @@ void LFO::prepare (double newSampleRate) noexcept
 
 void LFO::setFrequency (double frequencyHz) noexcept
 {
-    frequency = (std::isfinite (frequencyHz) && frequencyHz > 0.0) ? frequencyHz : 0.0;
     applyParameterChanges();
+    setFrequencyApplied (frequencyHz);
+}
+
+void LFO::setFrequencyApplied (double frequencyHz) noexcept
+{
+    frequency = (std::isfinite (frequencyHz) && frequencyHz > 0.0) ? frequencyHz : 0.0;
     followFrequency();
 }
 
@@ -143,6 +148,11 @@ void LFO::process (double* const* channels, const float* sideChainSamples, int n
 {
     // Normally a no-op after setFrequency; keeps a direct call consistent.
     applyParameterChanges();
+    render (channels, sideChainSamples, numSamples, numChannels);
+}
+
+void LFO::render (double* const* channels, const float* sideChainSamples, int numSamples, int numChannels) noexcept
+{
     followFrequency();
 
     const auto n = juce::jmax (0, numSamples);
@@ -158,16 +168,21 @@ void LFO::process (juce::AudioBuffer<double>& lfoBuffer,
                    const juce::AudioBuffer<float>& sideChainBuffer,
                    int numSamples) noexcept
 {
+    applyParameterChanges();
+    processApplied (lfoBuffer, sideChainBuffer, numSamples);
+}
+
+void LFO::processApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
+                          int numSamples) noexcept
+{
     const auto hasSideChain = sideChainBuffer.getNumChannels() > 0;
     auto n = juce::jmin (numSamples, lfoBuffer.getNumSamples());
 
     if (hasSideChain)
         n = juce::jmin (n, sideChainBuffer.getNumSamples());
 
-    process (lfoBuffer.getArrayOfWritePointers(),
-             hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr,
-             n,
-             lfoBuffer.getNumChannels());
+    render (lfoBuffer.getArrayOfWritePointers(), hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr, n,
+            lfoBuffer.getNumChannels());
 }
 
 void LFO::skip (juce::AudioBuffer<double>& lfoBuffer,
@@ -175,9 +190,14 @@ void LFO::skip (juce::AudioBuffer<double>& lfoBuffer,
                 int numSamples) noexcept
 {
     applyParameterChanges();
+    skipApplied (lfoBuffer, sideChainBuffer, numSamples);
+}
 
+void LFO::skipApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
+                       int numSamples) noexcept
+{
     if (carriesState())
-        process (lfoBuffer, sideChainBuffer, numSamples);
+        processApplied (lfoBuffer, sideChainBuffer, numSamples);
 }
 
 bool LFO::carriesState() const noexcept

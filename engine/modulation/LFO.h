@@ -43,6 +43,19 @@ public:
     // "S&H shrp" ramps and (re)designs the "Sidechain" filter when needed.
     void setFrequency (double frequencyHz) noexcept;
 
+    // The same steps without taking new parameter changes first: for a block whose caller took
+    // them (applyParameterChanges) before deciding what the LFO needs, so that a change landing
+    // later waits for the next block.
+    void setFrequencyApplied (double frequencyHz) noexcept;
+    void processApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
+                         int numSamples) noexcept;
+    void skipApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
+                      int numSamples) noexcept;
+
+    // Whether the current waveform carries state from block to block (random draws, the side-chain
+    // follower): skip then renders it, and it reads the phases.
+    bool carriesState() const noexcept;
+
     // Renders the current waveform in place over the phase channels. sideChain may be
     // null (silence). At most maxChannels channels are rendered.
     void process (double* const* channels, const float* sideChain, int numSamples, int numChannels) noexcept;
@@ -87,8 +100,8 @@ private:
         &LFO::renderSideChain
     };
 
-    bool carriesState() const noexcept;
     void followFrequency() noexcept;
+    void render (double* const* channels, const float* sideChain, int numSamples, int numChannels) noexcept;
     void retimeRandomRamps() noexcept;
     void designSideChainFilter() noexcept;
     bool wrapped (int channel, double phaseNow) noexcept;

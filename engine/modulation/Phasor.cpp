@@ -5,6 +5,8 @@
 #include "engine/SwitchParameter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -97,16 +99,14 @@ void Phasor::prepare (double newSampleRate) noexcept
     freeIncrement.setCurrentAndTargetValue (speedHz / sampleRate);
 }
 
-void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position,
-                      juce::AudioBuffer<double>& phaseBuffer,
-                      int numSamples) noexcept
+void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position, juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples, bool writePhases) noexcept
 {
-    process (position.bpm, position.ppqPosition, position.isPlaying, phaseBuffer, numSamples);
+    process (position.bpm, position.ppqPosition, position.isPlaying, phaseBuffer, numSamples, writePhases);
 }
 
-void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
-                      juce::AudioBuffer<double>& phaseBuffer,
-                      int numSamples) noexcept
+void Phasor::process (double bpm, double ppqPosition, bool isPlaying, juce::AudioBuffer<double>& phaseBuffer,
+                      int numSamples, bool writePhases) noexcept
 {
     applyParameterChanges();
 
@@ -122,12 +122,26 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying,
     }
 
     const auto n = juce::jlimit (0, phaseBuffer.getNumSamples(), numSamples);
-    const auto numChannels = phaseBuffer.getNumChannels();
+    const auto numChannels = writePhases ? phaseBuffer.getNumChannels() : 0;
     auto* left = numChannels > 0 ? phaseBuffer.getWritePointer (0) : nullptr;
     auto* right = numChannels > 1 ? phaseBuffer.getWritePointer (1) : nullptr;
+    const bool settled = ! freeIncrement.isSmoothing() && ! stereoOffset.isSmoothing();
+
+    // Unread phases: only the last sample's left and right phases are kept.
+    if (! writePhases && settled)
+    {
+        if (n > 0)
+        {
+            const auto offset = stereoOffset.getTargetValue();
+            phase = advanceBy (phase, synced ? syncedIncrement : freeIncrement.getTargetValue(), n);
+            phaseLeft = fractionOf (phase - offset + 1.0);
+            phaseRight = fractionOf (phase + offset + 1.0);
+        }
+        return;
+    }
 
     // Settled ramps give the same values on every sample: the loop then needs no calls.
-    if (left != nullptr && right != nullptr && ! freeIncrement.isSmoothing() && ! stereoOffset.isSmoothing())
+    if (left != nullptr && right != nullptr && settled)
     {
         const auto increment = synced ? syncedIncrement : freeIncrement.getTargetValue();
         const auto offset = stereoOffset.getTargetValue();
@@ -177,4 +191,51 @@ void Phasor::advanceFree (Phasor& p) noexcept
 void Phasor::advanceSynced (Phasor& p) noexcept
 {
     p.phase = fractionOf (p.phase + p.syncedIncrement);
+}
+
+double Phasor::advanceBy (double phase, double increment, int numSamples) noexcept
+{
+    constexpr std::uint64_t binadeSteps = std::uint64_t (1) << 53; // spacings of the doubles within a binade
+
+    while (numSamples > 0)
+    {
+        // Within one binade [top / 2, top) of positive phases the doubles are `spacing` apart: each
+        // rounded advance then adds the increment rounded to that spacing (unless it lies halfway), so
+        // a run of advances that stays inside the binade is one multiplication. Crossing into the next
+        // binade or wrapping takes a single advance.
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &phase, sizeof bits);
+        const auto exponent = (int) (bits >> 52); // the biased exponent: the sign bit of a positive phase is 0
+
+        if (phase > 0.0 && increment > 0.0 && increment < phase && exponent > 52)
+        {
+            const std::uint64_t spacingBits = std::uint64_t (exponent - 52) << 52;
+            double spacing = 0.0;
+            std::memcpy (&spacing, &spacingBits, sizeof spacing);
+            const double steps = increment / spacing;
+
+            if (steps - std::floor (steps) != 0.5)
+            {
+                const auto rounded = (std::uint64_t) std::nearbyint (steps);
+
+                if (rounded == 0) // every advance rounds back to the same phase
+                    return phase;
+
+                const auto position = (std::uint64_t) (phase / spacing);
+                const auto run = std::min ((std::uint64_t) numSamples, (binadeSteps - 1 - position) / rounded);
+
+                if (run > 0)
+                {
+                    phase = (double) (position + run * rounded) * spacing;
+                    numSamples -= (int) run;
+                    continue;
+                }
+            }
+        }
+
+        phase = fractionOf (phase + increment);
+        --numSamples;
+    }
+
+    return phase;
 }

@@ -29,15 +29,14 @@ public:
     void prepare (double newSampleRate) noexcept;
 
     // One block: takes the host tempo and position (sanitised), then writes the
-    // left/right phase of every sample into channels 0 and 1 of phaseBuffer.
+    // left/right phase of every sample into channels 0 and 1 of phaseBuffer, or, when nothing
+    // reads them (writePhases false), only moves the phases on as writing them would.
     // numSamples is limited to the buffer's length.
-    void process (const juce::AudioPlayHead::CurrentPositionInfo& position,
-                  juce::AudioBuffer<double>& phaseBuffer,
-                  int numSamples) noexcept;
+    void process (const juce::AudioPlayHead::CurrentPositionInfo& position, juce::AudioBuffer<double>& phaseBuffer,
+                  int numSamples, bool writePhases = true) noexcept;
 
-    void process (double bpm, double ppqPosition, bool isPlaying,
-                  juce::AudioBuffer<double>& phaseBuffer,
-                  int numSamples) noexcept;
+    void process (double bpm, double ppqPosition, bool isPlaying, juce::AudioBuffer<double>& phaseBuffer,
+                  int numSamples, bool writePhases = true) noexcept;
 
     // LFO frequency in Hz after the last block.
     double getFrequency() const noexcept;
@@ -52,6 +51,9 @@ private:
 
     static void advanceFree (Phasor& p) noexcept;
     static void advanceSynced (Phasor& p) noexcept;
+
+    // numSamples advances by a fixed increment, with the result of as many single advances.
+    static double advanceBy (double phase, double increment, int numSamples) noexcept;
 
     void applySpeedHz (double hz) noexcept;
     void applySpeedSync (double choice) noexcept;

@@ -116,11 +116,15 @@ void Ducker::reset() noexcept
 
 void Ducker::process (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept
 {
+    applyParameterChanges();
+    processApplied (work, sideChain, numSamples);
+}
+
+void Ducker::processApplied (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept
+{
     using FVO = juce::FloatVectorOperations;
 
-    applyParameterChanges();
-
-    if (! (amount > 0.0f))
+    if (! isActive())
         return;
 
     const auto n = juce::jmin (numSamples, sideChain.getNumSamples(), work.getNumSamples());

@@ -32,6 +32,13 @@ public:
     // every work channel by it. Does nothing at all while "duckAmt" is 0.
     void process (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept;
 
+    // The same without taking new parameter changes first (the caller took them with
+    // applyParameterChanges when it decided whether to build the side chain).
+    void processApplied (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept;
+
+    // Whether the ducker changes the audio at all (and so reads the side chain).
+    bool isActive() const noexcept { return amount > 0.0f; }
+
     // Audio thread: zeroes both filters' states; the held peak is kept.
     void reset() noexcept;
 
