@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 # The editor tests open windows and move the pointer: without a display, run under a private Xvfb.
+# -noreset: when the last of the many short test processes leaves, a resetting server can drop the
+# next one's connection in the middle of its first request (SIGPIPE).
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 
 export CCACHE_SLOPPINESS=time_macros
