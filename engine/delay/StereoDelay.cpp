@@ -28,6 +28,26 @@ namespace
     constexpr int shortestSeparableRun = 8;
     constexpr int interleavedStretch = 32;
 
+    // One sample of the feedback pass: the delayed pair y scaled by g, mixed direct (a) and
+    // crossed (b), added into the line at k; a channel whose delay d is below one sample gets nothing.
+    inline void feedSample (float* const* line, int k, const float (&y)[2], const double (&d)[2], float g, float a,
+                            float b) noexcept
+    {
+        const float fL = g * y[0];
+        const float fR = g * y[1];
+
+        float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
+                          (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
+                feed[ch] = 0.0f;
+
+            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
+        }
+    }
+
     // Ties to even, like every choice value; limited first so the conversion is defined.
     inline int choiceIndex (float value, int last) noexcept
     {
@@ -312,23 +332,10 @@ void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int 
         if (path == feedbackLoop)
             multieffect.processSample (&y[0], &y[1]);
 
-        const int k = wrap (start + i);
         const float g = feedback.getNextValue();
-        const float fL = g * y[0];
-        const float fR = g * y[1];
         const float a = direct.getNextValue();
         const float b = cross.getNextValue();
-
-        float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
-                          (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
-                feed[ch] = 0.0f;
-
-            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
-        }
+        feedSample (line, wrap (start + i), y, d, g, a, b);
     }
 
     feedbackRamp = feedback;
@@ -441,23 +448,12 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
 
     for (int i = first; i < first + count; ++i)
     {
-        const int k = wrap (writeIndex + i);
+        const float y[2] = { loop[0][i], loop[1][i] };
+        const double d[2] = { delays.at (0, i), delays.at (1, i) };
         const float g = feedbackRamp.getNextValue();
-        const float fL = g * loop[0][i];
-        const float fR = g * loop[1][i];
         const float a = directRamp.getNextValue();
         const float b = crossRamp.getNextValue();
-
-        float feed[2] = { (a * fL + b * fR) * (delays.at (0, i) >= 1.0 ? 1.0f : 0.0f),
-                          (a * fR + b * fL) * (delays.at (1, i) >= 1.0 ? 1.0f : 0.0f) };
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
-                feed[ch] = 0.0f;
-
-            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
-        }
+        feedSample (line, wrap (writeIndex + i), y, d, g, a, b);
     }
 }
 

@@ -21,12 +21,7 @@ public:
         // The same step with this design on the state of another filter of the same design.
         float operator() (float x, float& state1, float& state2) const noexcept
         {
-            const auto in = guardInput (x);
-            auto out = b0 * in + state1;
-            JUCE_SNAP_TO_ZERO (out);
-            state1 = b1 * in - a1 * out + state2;
-            state2 = b2 * in - a2 * out;
-            return out;
+            return rawStep (b0, b1, b2, a1, a2, guardInput (x), state1, state2);
         }
 
         bool hasDesignOf (const Step& other) const noexcept
@@ -43,11 +38,7 @@ public:
         float processRaw (float in) noexcept
         {
             const auto* c = coefficients.coefficients;
-            auto out = c[0] * in + v1;
-            JUCE_SNAP_TO_ZERO (out);
-            v1 = c[1] * in - c[3] * out + v2;
-            v2 = c[2] * in - c[4] * out;
-            return out;
+            return rawStep (c[0], c[1], c[2], c[3], c[4], in, v1, v2);
         }
 
         Step takeStep() const noexcept
@@ -149,6 +140,16 @@ private:
     // Inputs that would overflow the recurrence (or are not numbers) enter as silence,
     // so one bad sample cannot leave the state NaN for good.
     static float guardInput (float x) noexcept { return std::abs (x) <= 1.0e15f ? x : 0.0f; }
+
+    // The transposed direct form II step of every per-sample path, the output snapped to zero.
+    static float rawStep (float b0, float b1, float b2, float a1, float a2, float in, float& s1, float& s2) noexcept
+    {
+        auto out = b0 * in + s1;
+        JUCE_SNAP_TO_ZERO (out);
+        s1 = b1 * in - a1 * out + s2;
+        s2 = b2 * in - a2 * out;
+        return out;
+    }
 
     JUCE_DECLARE_NON_COPYABLE (MultiBiquad)
 };
