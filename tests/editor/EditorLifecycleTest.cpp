@@ -195,7 +195,9 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         // The menu bar closes what it opened; what else stayed open goes now, with nothing
         // left to point at.
         if (onTop == OnTop::loadDialog || onTop == OnTop::presetsMenu)
+        {
             EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() == 0; }, 2000));
+        }
         juce::PopupMenu::dismissAllActiveMenus();
         for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
             if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i)))
