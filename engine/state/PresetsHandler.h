@@ -6,6 +6,7 @@
 #include "engine/ProcessingThread.h"
 #include "engine/state/PresetHandlerListener.h"
 #include "engine/state/SharedString.h"
+#include "engine/state/StateBlob.h"
 
 namespace juce
 {
@@ -29,8 +30,8 @@ public:
         "Current settings are based on the default program. Click here to enter a description."
     };
 
-    // A state blob is a few kilobytes; anything larger is not a preset.
-    static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
+    // Anything larger than a state blob may be is not a preset.
+    static constexpr juce::int64 maxPresetFileBytes = StateBlob::maxBytes;
 
     // Milliseconds between checks for changes made off the message thread.
     static constexpr int deliveryIntervalMs = 100;

@@ -65,9 +65,15 @@ bool isSafeToParse (const juce::String& text)
         return false;
 
     int openings = 0;
+    int equalsSigns = 0;
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        if (p.getAndAdvance() == '<' && ++openings > StateBlob::maxTagOpenings)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '<' && ++openings > StateBlob::maxTagOpenings)
             return false;
+        if (c == '=' && ++equalsSigns > StateBlob::maxEqualsSigns)
+            return false;
+    }
 
     return true;
 }
@@ -138,7 +144,7 @@ void StateBlob::write (const juce::ValueTree& parameterState, const juce::String
 
 std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInBytes, const juce::Identifier& rootType)
 {
-    if (data == nullptr || sizeInBytes <= headerBytes)
+    if (data == nullptr || sizeInBytes <= headerBytes || sizeInBytes > maxBytes)
         return {};
 
     const auto* bytes = static_cast<const char*> (data);

@@ -17,17 +17,26 @@ public:
     static constexpr const char* programDescriptionAttribute = "ProgramDescription";
     static constexpr const char* unnamedProgramName = "(unnamed program)";
 
+    // A real blob is about 2 KB; a larger one is refused before anything is decoded.
+    static constexpr int maxBytes = 1 << 20;
+
     // More '<' than this in a document refuses it: the XML parser recurses once per nesting
     // level, so a hostile blob could otherwise overflow the stack. A real blob has about 50.
     static constexpr int maxTagOpenings = 512;
+
+    // More '=' than this refuses it too: the parser's cost grows with the square of the number
+    // of distinct attribute names (8,192 parse in about 15 ms). A real blob has about 100, and
+    // every attribute needs one.
+    static constexpr int maxEqualsSigns = 8192;
 
     // Replaces destination's content with the blob of this state, name and description.
     static void write (const juce::ValueTree& parameterState, const juce::String& programName,
                        const juce::String& programDescription, juce::MemoryBlock& destination);
 
-    // The blob's document, or null when it is refused: 8 bytes or fewer, another magic, a length
-    // of 0 or with the top bit set, unparsable text, a DTD, or a root other than rootType
-    // (compared ignoring case). Text beyond the block's end is never read.
+    // The blob's document, or null when it is refused: 8 bytes or fewer or more than maxBytes,
+    // another magic, a length of 0 or with the top bit set, unparsable text, a DTD, more tags or
+    // '=' than the limits above, or a root other than rootType (compared ignoring case). Text
+    // beyond the block's end is never read.
     static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes,
                                                    const juce::Identifier& rootType = parameterStateType());
 

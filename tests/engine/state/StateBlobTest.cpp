@@ -119,6 +119,16 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
     static_cast<char*> (wrongMagic.getData())[3] = '?';
     const auto deep = juce::String::repeatedString ("<VandrelParameters>", 100000);
 
+    // A valid document padded past the size limit, and one extra element with more attributes
+    // than any state holds (the parser's cost grows with the square of their number).
+    auto oversized = valid;
+    oversized.setSize ((size_t) StateBlob::maxBytes + 1, true);
+    juce::String manyAttributes;
+    for (int i = 0; i <= StateBlob::maxEqualsSigns; ++i)
+        manyAttributes << " a" << i << "=\"\"";
+    const auto attributeBomb = blobAround ("<VandrelParameters>" + paramEntry ("drywet", "0.1") + "<X" + manyAttributes
+                                           + "/></VandrelParameters>");
+
     const struct
     {
         const char* name;
@@ -134,6 +144,8 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
         { "unterminated root", blobAround ("<VandrelParameters><PARAM id=\"drywet\" value=\"0.1\"/>") },
         { "a DTD", blobAround ("<!DOCTYPE VandrelParameters [<!ENTITY a \"x\">]><VandrelParameters/>") },
         { "nested far too deep", blobAround (deep) },
+        { "larger than a state can be", oversized },
+        { "more attributes than a state holds", attributeBomb },
     };
 
     for (const auto& c : cases)
@@ -152,6 +164,21 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
         EXPECT_EQ (processor.presetsHandler.programDescription.get(), "Kept");
         EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     }
+}
+
+TEST_F (StateBlobTest, AStateJustInsideTheLimitsLoads)
+{
+    // A long description full of '=' below the limits, padded up to the largest size accepted.
+    const auto description = juce::String::repeatedString ("=", StateBlob::maxEqualsSigns - 200);
+    source.presetsHandler.setProgramDescription (description, false);
+    auto blob = stateOf (source);
+    ASSERT_LT (blob.getSize(), (size_t) StateBlob::maxBytes);
+    blob.setSize ((size_t) StateBlob::maxBytes, true);
+
+    load (target, blob);
+
+    EXPECT_EQ (target.presetsHandler.programDescription.get(), description);
+    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
 }
 
 TEST_F (StateBlobTest, LengthBeyondTheDataParsesTheAvailableBytes)
