@@ -109,6 +109,32 @@ juce::MemoryBlock pluginBlob (const juce::MemoryBlock& hostState)
     return { bytes, size };
 }
 
+// The plug-in's blob with a trailer around the given private data, whose length is right.
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& blob, const juce::MemoryBlock& privateData)
+{
+    juce::MemoryOutputStream out;
+    out.write (blob.getData(), blob.getSize());
+    out.writeInt64 (0);
+    out.write (privateData.getData(), privateData.getSize());
+    out.writeInt64 ((juce::int64) privateData.getSize());
+    out << trailerMagic;
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock privateDataOf (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+juce::ValueTree bypassTree (bool bypassed)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", bypassed, nullptr);
+    return tree;
+}
+
 class HostStateTest : public ::testing::Test
 {
 protected:
@@ -267,6 +293,74 @@ TEST_F (HostStateTest, ADamagedTrailerIsIgnoredAndTheGoodStateStillLoads)
         EXPECT_EQ (target.text (p.id), source.text (p.id)) << p.id;
     }
 }
+TEST_F (HostStateTest, HostilePrivateDataIsIgnoredAndTheStateStillLoads)
+{
+    const auto good = saveFrom (source);
+    const auto blob = pluginBlob (good);
+    auto* bypass = target.plugin().getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    // The wrapper's own private data keeps its meaning: it switches the wrapper's bypass.
+    loadInto (target, withComponentState (good, withPrivateData (blob, privateDataOf (bypassTree (true)))));
+    EXPECT_EQ (bypass->getValue(), 1.0f);
+    loadInto (target, withComponentState (good, withPrivateData (blob, privateDataOf (bypassTree (false)))));
+    EXPECT_EQ (bypass->getValue(), 0.0f);
+
+    // Written byte by byte: JUCE's own writer is as slow as its reader on such trees.
+    juce::MemoryOutputStream nested;
+    for (int i = 0; i < 100000; ++i)
+    {
+        nested.writeString ("t");
+        nested.writeCompressedInt (0);
+        nested.writeCompressedInt (i + 1 < 100000 ? 1 : 0);
+    }
+    juce::MemoryOutputStream countThenEnd;
+    countThenEnd.writeString ("JUCEPrivateData");
+    countThenEnd.writeCompressedInt (0x7fffffff);
+    juce::MemoryOutputStream manyProperties;
+    manyProperties.writeString ("JUCEPrivateData");
+    manyProperties.writeCompressedInt (100000);
+    manyProperties.writeString ("Bypass");
+    juce::var (true).writeToStream (manyProperties);
+    for (int i = 1; i < 100000; ++i)
+    {
+        manyProperties.writeString ("p" + juce::String (i));
+        juce::var (i).writeToStream (manyProperties);
+    }
+    manyProperties.writeCompressedInt (0);
+    juce::MemoryOutputStream arrayBomb;
+    arrayBomb.writeString ("JUCEPrivateData");
+    arrayBomb.writeCompressedInt (1);
+    arrayBomb.writeString ("a");
+    arrayBomb.writeCompressedInt (6);
+    arrayBomb.writeByte (7); // an array of 2^31-1 values, then the end of the data
+    arrayBomb.writeCompressedInt (0x7fffffff);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock privateData;
+    } cases[] = {
+        { "100,000 nested trees", nested.getMemoryBlock() }, // overflowed the stack
+        { "a property count of 2^31-1, then the end", countThenEnd.getMemoryBlock() }, // over a minute
+        { "100,000 properties with Bypass on", manyProperties.getMemoryBlock() }, // seconds
+        { "an array of 2^31-1 values", arrayBomb.getMemoryBlock() }, // gigabytes
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (auto* p : target.ownParameters())
+            p->setValueNotifyingHost (p->getDefaultValue());
+
+        loadInto (target, withComponentState (good, withPrivateData (blob, c.privateData)));
+
+        EXPECT_EQ (bypass->getValue(), 0.0f);
+        for (const auto& p : hostParameterTable())
+            EXPECT_NEAR (target.parameter (p.id).getValue(), source.parameter (p.id).getValue(), 1.0e-5f) << p.id;
+    }
+}
+
 TEST_F (HostStateTest, SwitchesHoldExactlyOnOrOffThroughSaveSwitchAndRestore)
 {
     juce::StringArray switches;
