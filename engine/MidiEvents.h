@@ -25,10 +25,16 @@ namespace MidiEvents
         return event.numBytes >= 3 && (kind (event) == 0x80 || (kind (event) == 0x90 && event.data[2] == 0));
     }
 
-    // Controllers 120 (all sound off) and 123 (all notes off).
+    // The only controllers the plug-in reads: 120 (all sound off) and 123 (all notes off). VST3 hosts
+    // deliver controllers as parameters, which JUCE's wrapper makes for these alone.
+    inline bool endsAllNotes (int controller) noexcept
+    {
+        return controller == 120 || controller == 123;
+    }
+
     inline bool endsAllNotes (const juce::MidiMessageMetadata& event) noexcept
     {
-        return event.numBytes >= 3 && kind (event) == 0xb0 && (event.data[1] == 120 || event.data[1] == 123);
+        return event.numBytes >= 3 && kind (event) == 0xb0 && endsAllNotes (event.data[1]);
     }
 
     // Hosts may stamp events outside the block; they are treated as its first or last sample.
