@@ -17,7 +17,7 @@ inline constexpr double fallbackTempoBpm = 120.0;
 extern const std::map<int, std::pair<juce::String, double>> syncDivisions;
 extern const juce::StringArray syncDivisionNames;
 extern const juce::StringArray lfoWaveformNames;
-extern const juce::StringArray timeUnitNames;
+extern const juce::StringArray timeUnitNames; // columns of TimeUnits::rows()
 extern const juce::StringArray timeUnitSuffixes;
 extern const juce::StringArray fxRoutingNames;
 extern const juce::StringArray fxTypeNames;

@@ -374,7 +374,7 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
 
 void VandrelAudioProcessor::setTimeFromTap (float milliseconds)
 {
-    constexpr auto msUnit = (float) TimeComputer::milliseconds;
+    constexpr auto msUnit = (float) TimeUnits::milliseconds;
     if (timeUnitParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, timeUnitParameter->getValue())) != msUnit)
     {
         timeUnitParameter->beginChangeGesture();

@@ -1,6 +1,7 @@
 #include "editor/gauges/GaugeDials.h"
 #include "editor/EditorColours.h"
 #include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 
 namespace
 {
@@ -155,9 +156,9 @@ std::vector<GaugeElement> genericDial()
 
 std::optional<int> GaugeTypes::forTimeUnit (int timeUnit)
 {
-    if (timeUnit < 0 || timeUnit >= timeUnitNames.size())
+    if (timeUnit < 0 || timeUnit >= TimeUnits::numUnits)
         return std::nullopt;
-    return timeUnit + distance;
+    return TimeUnits::rows()[(size_t) timeUnit].gaugeType;
 }
 
 std::vector<GaugeElement> gaugeElements (int type, double sampleRate)

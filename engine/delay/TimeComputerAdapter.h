@@ -72,7 +72,7 @@ private:
     double bpmTimeMs;
     double division;
     double lastDivision = 0.0;
-    int unit = TimeComputer::milliseconds;
+    int unit = TimeUnits::milliseconds;
     float timeDelta = 0.0f;
     float glideTime = parameterDefault (ParamIDs::timeSmoothing);
     float glideRatio = parameterDefault (ParamIDs::timeSmtRatio);

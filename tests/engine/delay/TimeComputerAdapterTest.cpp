@@ -92,6 +92,29 @@ TEST_F (TimeComputerAdapterTest, EveryUnitConvertsToSeconds)
     }
 }
 
+TEST_F (TimeComputerAdapterTest, EveryComputerStartsFromItsParametersDefault)
+{
+    // Only the unit is chosen: each computer shows the value it was built with.
+    const std::pair<int, double> cases[] = {
+        { 0, 10.0 * secondsPerMetre },
+        { 1, 1024.0 / 48000.0 },
+        { 2, 0.5 },
+        { 3, 0.375 },
+        { 4, 1.0 / 50.0 },
+        { 5, 1.0 / 110.0 },
+        { 6, 1.0 / 110.0 },
+    };
+
+    for (const auto& [unit, expected] : cases)
+    {
+        renew();
+        prepare ({ { ParamIDs::timeUnit, (float) unit } });
+        render();
+        EXPECT_NEAR (left (0), expected, 1e-12) << unit;
+        EXPECT_NEAR (right(), expected, 1e-12) << unit;
+    }
+}
+
 TEST_F (TimeComputerAdapterTest, MidiUnitFollowsNoteOnsSampleAccurately)
 {
     prepare ({ { ParamIDs::timeUnit, 6.0f } });
@@ -261,7 +284,7 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 
     for (const double rate : { 8000.0, 384000.0 })
     {
-        for (int unit = 0; unit < TimeComputer::numUnits; ++unit)
+        for (int unit = 0; unit < TimeUnits::numUnits; ++unit)
         {
             renew();
             prepare ({ { ParamIDs::timeUnit, (float) unit }, { ParamIDs::timeModAmt, 12000.0f } }, rate);
