@@ -1,6 +1,7 @@
 #include "engine/delay/TimeComputer.h"
 #include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
+#include "engine/PluginConstants.h"
 #include "engine/Ramp.h"
 #include "engine/SwitchParameter.h"
 
@@ -8,7 +9,7 @@
 
 namespace
 {
-constexpr double secondsPerMetre = 0.002914602156805596; // sound at 343.1 m/s
+constexpr double secondsPerMetre = 1.0 / speedOfSound;
 constexpr double lowestFrequency = 0.1;
 
 int kindOf (int unit) noexcept
