@@ -37,41 +37,74 @@ VandrelAudioProcessor::~VandrelAudioProcessor()
     unregisterListeners();
 }
 
+const std::array<VandrelAudioProcessor::RawSwitch, 4>& VandrelAudioProcessor::rawSwitches()
+{
+    static const std::array<RawSwitch, 4> list { {
+        { &ParamIDs::monoInput, &VandrelAudioProcessor::monoInputParam },
+        { &ParamIDs::duckSide, &VandrelAudioProcessor::duckSideParam },
+        { &ParamIDs::midiImp, &VandrelAudioProcessor::midiImpParam },
+        { &ParamIDs::midiTap, &VandrelAudioProcessor::midiTapParam },
+    } };
+    return list;
+}
+
+// A parameter's listeners run in the order they were added: the presets handler first, then the
+// stages in this order (the adapter before the note history for "timeUnit" and "timeSmoothing").
+// Each stage only posts into its own inbox, which the audio thread reads at its snapshot, so this
+// order decides nothing the stages compute.
+template <typename Visit>
+void VandrelAudioProcessor::forEachListeningStage (Visit&& visit)
+{
+    visit (outputMixer);
+    visit (phasor);
+    visit (lfo);
+    visit (amWindow);
+    visit (stereoDelay);
+    visit (timeAdapter);
+    visit (stereoDelay.multieffect);
+    visit (ducker);
+    visit (keysHistory);
+}
+
 void VandrelAudioProcessor::registerListeners()
 {
-    using namespace ParamIDs;
-    auto listen = [this] (juce::AudioProcessorValueTreeState::Listener& listener, std::initializer_list<juce::String> ids) {
-        for (const auto& id : ids)
-            parameters.addParameterListener (id, &listener);
-    };
+    forEachListeningStage ([this] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            parameters.addParameterListener (*id, &stage);
+    });
 
-    listen (outputMixer, { mute, drywet, polarity, width, inputGain, outputGain });
-    monoInputParam = parameters.getRawParameterValue (monoInput);
-    listen (phasor, { speedHz, speedSync, lfoSync, phaseDelta });
-    listen (lfo, { numSteps });
-    listen (amWindow, { amLen, amAmount });
-    listen (lfo, { shape, rectSCinLFO });
-    listen (stereoDelay, { levelDelta, feedback, xtalk, interpolation });
-    listen (timeAdapter, { timeUnit, timeMTName, timeSmpName, timeMS, timeHZ, timeNN, timeTune, timeBPM, timeSmoothing,
-                           timeLinSmoothing, timeModAmt, timeDelta, timeSmtRatio });
-    listen (stereoDelay, { FxRouting });
-    listen (stereoDelay.multieffect, { FxType, Saturation, LPF, HPF });
-    listen (ducker, { threshold, duckAmt, duckRel, duckKnee });
-    duckSideParam = parameters.getRawParameterValue (duckSide);
-    midiImpParam = parameters.getRawParameterValue (midiImp);
-    midiTapParam = parameters.getRawParameterValue (midiTap);
-    listen (keysHistory, { timeSmoothing, timeUnit, midiImp, voicesteal });
+    for (const auto& raw : rawSwitches())
+        this->*raw.value = parameters.getRawParameterValue (*raw.parameterID);
 }
 
 void VandrelAudioProcessor::unregisterListeners()
 {
-    juce::AudioProcessorValueTreeState::Listener* stages[] = { &outputMixer, &phasor, &lfo, &amWindow, &stereoDelay,
-                                                                   &timeAdapter, &stereoDelay.multieffect, &ducker,
-                                                                   &keysHistory, &presetsHandler };
+    forEachListeningStage ([this] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            parameters.removeParameterListener (*id, &stage);
+    });
+
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            for (auto* listener : stages)
-                parameters.removeParameterListener (ranged->getParameterID(), listener);
+            parameters.removeParameterListener (ranged->getParameterID(), &presetsHandler);
+}
+
+juce::StringArray VandrelAudioProcessor::getListenedParameterIDs()
+{
+    juce::StringArray ids;
+    forEachListeningStage ([&ids] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            ids.addIfNotAlreadyThere (*id);
+    });
+    return ids;
+}
+
+juce::StringArray VandrelAudioProcessor::getRawParameterIDs()
+{
+    juce::StringArray ids;
+    for (const auto& raw : rawSwitches())
+        ids.add (*raw.parameterID);
+    return ids;
 }
 
 void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)

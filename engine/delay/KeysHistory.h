@@ -37,6 +37,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     // Before processing (not the audio thread): reserves the output buffer.
     void prepare (juce::MidiBuffer& output);
 

@@ -30,6 +30,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     void prepare (double newSampleRate, int maximumBlockSize);
     void reset() noexcept;
     // Frees the line and the effects' memory; prepare must run before the next block.

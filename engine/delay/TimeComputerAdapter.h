@@ -22,6 +22,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     void prepare (double sampleRate, int maximumBlockSize);
     void release();
 

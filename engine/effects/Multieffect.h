@@ -27,6 +27,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     // Audio thread, once at the start of every block (whatever the routing).
     // processBlock also calls it.
     void applyParameterChanges() noexcept;

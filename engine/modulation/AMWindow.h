@@ -21,6 +21,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     // Audio thread (also called by process and prepare).
     void applyParameterChanges() noexcept;
 

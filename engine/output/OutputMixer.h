@@ -23,6 +23,9 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     // Audio thread (also called by applyInputGain, process and prepare): new settings
     // become ramp targets, each ramp starting from the gain in use.
     void applyParameterChanges() noexcept;
