@@ -211,7 +211,7 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiMessages)
 {
-    // 1. Pending reset.
+    // 1. Pending reset (a panic sets "feedback" and "Saturation" on this thread).
     if (pendingReset.load() != Reset::none)
         resetProcessingState();
 
@@ -225,16 +225,15 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     // 3. Host transport.
     const auto position = getPlayHeadPosition();
 
-    // 4. Note history, 5. tap.
+    // 4. Note history, 5. tap. The notes are read with the settings taken before the tap, which may
+    // set "timeUnit" and "timeMS" on this thread: the note history hears of those next block.
+    keysHistory.takeParameterChanges();
     keysHistory.process (midiMessages, keysOutput, numSamples);
     updateTap (midiMessages, numSamples);
 
-    // The block's one snapshot of the settings that decide who reads the side chain, the phases and
-    // the LFO: a change landing after it waits for the next block.
-    timeAdapter.applyParameterChanges();
-    lfo.applyParameterChanges();
-    amWindow.applyParameterChanges();
-    ducker.applyParameterChanges();
+    // The block's one snapshot of every other stage's settings, with what this thread just set:
+    // everything below runs on it, and a change landing after it waits for the next block.
+    takeParameterChanges();
 
     // 6. Mono side chain, for the ducker or the LFO that follows it.
     if (ducker.isActive() || lfo.getWaveform() == LFO::sideChain)
@@ -249,11 +248,11 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     if (phasesRead)
         for (int ch = 0; ch < 2; ++ch)
             timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
-    lfo.setFrequencyApplied (phasor.getFrequency());
+    lfo.setFrequency (phasor.getFrequency());
     if (lfoHeard)
-        lfo.processApplied (timeBuffer, sideChainBuffer, numSamples);
+        lfo.process (timeBuffer, sideChainBuffer, numSamples);
     else
-        lfo.skipApplied (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
+        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
 
     // 10. LFO probes (fed nothing when they were off at the snapshot: the LFO may not have run).
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), lfoShown ? numSamples : 0);
@@ -262,7 +261,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     // 11-12. Delay time in seconds, its pitch. A time that holds still over the block is written out
     // only for a pitch display; the delay takes it as one value per channel.
     const bool pitchShown = pitchProbe.isActive();
-    const bool steadyTime = timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
+    const bool steadyTime = timeAdapter.render (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
     pitchProbe.feed (timeBuffer.getReadPointer (0), pitchShown ? numSamples : 0);
 
     // 13-14. Test impulses reach both the dry and the wet path.
@@ -277,7 +276,6 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     outputMixer.applyInputGain (workBuffer, numSamples);
 
     // 18-20. Effect before, delay, effect after.
-    stereoDelay.applyParameterChanges();
     if (stereoDelay.getRouting() == StereoDelay::before)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
     stereoDelay.write (workBuffer, numSamples);
@@ -287,13 +285,24 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
 
     // 21-22. Window, ducker.
-    amWindow.processApplied (workBuffer, phaseBuffer, numSamples);
-    ducker.processApplied (workBuffer, sideChainBuffer, numSamples);
+    amWindow.process (workBuffer, phaseBuffer, numSamples);
+    ducker.process (workBuffer, sideChainBuffer, numSamples);
 
     // 23-25. Mix, clip, measure.
     outputMixer.process (mainView, workBuffer, numSamples, mainOut);
     clipOutput (mainView, numSamples);
     feedOutputProbes (mainView, mainOut, numSamples);
+}
+
+void VandrelAudioProcessor::takeParameterChanges() noexcept
+{
+    outputMixer.takeParameterChanges();
+    phasor.takeParameterChanges();
+    ducker.takeParameterChanges();
+    amWindow.takeParameterChanges();
+    lfo.takeParameterChanges();
+    timeAdapter.takeParameterChanges();
+    stereoDelay.takeParameterChanges(); // and its multieffect's
 }
 
 void VandrelAudioProcessor::resetProcessingState()

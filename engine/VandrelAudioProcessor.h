@@ -130,6 +130,7 @@ private:
     void updateTap (const juce::MidiBuffer& midiMessages, int numSamples);
     bool isTapWindowOpen() const noexcept;
     void setTimeFromTap (float milliseconds);
+    void takeParameterChanges() noexcept;
     void buildSideChain (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& mainView, int numSamples);
     void addMidiTestImpulses (juce::AudioBuffer<float>& mainView, int numSamples);
     void addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples);

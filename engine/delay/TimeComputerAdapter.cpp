@@ -53,7 +53,7 @@ void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexce
     computer.set (TimeComputer::Setting::timeSmtRatio, glideRatio);
 }
 
-void TimeComputerAdapter::applyParameterChanges() noexcept
+void TimeComputerAdapter::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -105,7 +105,7 @@ void TimeComputerAdapter::applyParameterChanges() noexcept
 
 void TimeComputerAdapter::prepare (double sampleRate, int maximumBlockSize)
 {
-    applyParameterChanges();
+    takeParameterChanges();
 
     for (int i = computers.size(); --i >= 0;)
     {
@@ -141,15 +141,7 @@ bool TimeComputerAdapter::usesModulation() const noexcept
 }
 
 bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                                  int numSamples) noexcept
-{
-    applyParameterChanges();
-    return renderApplied (bpm, notes, timeBuffer, numSamples);
-}
-
-bool TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
-                                         juce::AudioBuffer<double>& timeBuffer, int numSamples,
-                                         bool fillWhenSteady) noexcept
+                                  int numSamples, bool fillWhenSteady) noexcept
 {
     if (unit == TimeUnits::tempo)
         refreshTempo (bpm);

@@ -41,10 +41,12 @@ protected:
 
     void apply (const Settings& settings) { StageSettings::set (*adapter, settings); }
 
+    // One block: the changes, then the time.
     void render (double bpm = 120.0, const juce::MidiBuffer& notes = {}, double lfoValue = 0.0, int n = blockSize)
     {
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), lfoValue, blockSize);
+        adapter->takeParameterChanges();
         adapter->render (bpm, notes, timeBuffer, n);
     }
 
@@ -333,13 +335,13 @@ TEST_F (TimeComputerAdapterTest, AChangeAfterTheBlocksSnapshotWaitsForTheNextBlo
 
     // The processor takes the block's settings, sees no modulation and skips the LFO, so the
     // buffer still holds the raw phase; then a "Mod amount" change lands.
-    adapter->applyParameterChanges();
+    adapter->takeParameterChanges();
     ASSERT_FALSE (adapter->usesModulation());
     apply ({ { ParamIDs::timeModAmt, 12000.0f } });
 
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), 0.9, blockSize);
-    adapter->renderApplied (120.0, {}, timeBuffer, blockSize);
+    adapter->render (120.0, {}, timeBuffer, blockSize);
     EXPECT_NEAR (left(), 0.5, 1e-12);
     EXPECT_NEAR (right(), 0.5, 1e-12);
 
