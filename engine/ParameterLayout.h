@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// The 46 automatable parameters, in the order hosts see them.
+// The automatable parameters, in the order hosts see them.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 // Display names of the note priorities ("voicesteal").
