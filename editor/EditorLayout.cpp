@@ -244,10 +244,16 @@ const std::array<ProbeSpec, 6>& probes()
     return table;
 }
 
-const std::array<const char*, 7>& timeKnobsByUnit()
+const std::array<const char*, TimeUnits::numUnits>& timeKnobsByUnit()
 {
-    static const std::array<const char*, 7> table { "Distance (meters)", "Time (samples)", "Time (ms)", "Time (tempo)",
-                                                     "Time (Hz)", "Time (NN)", "Fine tune" };
+    static const auto table = [] {
+        std::array<const char*, TimeUnits::numUnits> names {};
+        for (const auto& unit : TimeUnits::rows())
+            for (const auto& knob : knobs())
+                if (*knob.parameterID == *unit.knobParameter)
+                    names[(size_t) unit.unit] = knob.name;
+        return names;
+    }();
     return table;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/TimeUnits.h"
+
 class Probe;
 class VandrelAudioProcessor;
 
@@ -133,8 +135,9 @@ namespace EditorLayout
         juce::String suffix;
     };
 
-    // The seven time knobs by unit index, which is also the order their visibility is set in.
-    const std::array<const char*, 7>& timeKnobsByUnit();
+    // The time knobs by unit index (the knob bound to each unit's knob parameter), which is also
+    // the order their visibility is set in.
+    const std::array<const char*, TimeUnits::numUnits>& timeKnobsByUnit();
     std::optional<TimeUnitView> timeUnitView (int unit);
 
     inline const juce::String descriptionInitialText {

@@ -56,6 +56,8 @@ public:
 
     float get (int slot) const noexcept { return values[(size_t) slot].load (std::memory_order_relaxed); }
 
+    const SlotIDs& getParameterIDs() const noexcept { return ids; }
+
     static bool contains (Mask mask, int slot) noexcept { return ((mask >> slot) & 1u) != 0; }
 
     // The slot's value when it is in `changed`.

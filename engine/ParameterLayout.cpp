@@ -5,7 +5,8 @@
 
 namespace
 {
-// One parameter of the layout.
+// One parameter of the layout. The built-in programs reset it and draw it over its whole range
+// unless its row says otherwise.
 struct Row
 {
     enum Kind { floating, integer, toggle, choice };
@@ -16,6 +17,29 @@ struct Row
     juce::NormalisableRange<float> range;
     float defaultValue;
     const juce::StringArray* choices = nullptr;
+    bool resetByDefaultProgram = true;
+    std::optional<RandomDraw> randomDraw = RandomDraw { 0.0f, 1.0f };
+
+    Row drawnIn (float offset, float rangeWidth) const
+    {
+        auto row = *this;
+        row.randomDraw = RandomDraw { offset, rangeWidth };
+        return row;
+    }
+
+    Row keptByRandomProgram() const
+    {
+        auto row = *this;
+        row.randomDraw.reset();
+        return row;
+    }
+
+    Row keptByBothPrograms() const
+    {
+        auto row = keptByRandomProgram();
+        row.resetByDefaultProgram = false;
+        return row;
+    }
 };
 
 Row floatRow (const juce::String& id, const juce::String& name, float start, float end, float interval, float skew,
@@ -43,14 +67,14 @@ const std::vector<Row>& layoutRows()
 {
     using namespace ParamIDs;
     static const std::vector<Row> rows {
-        floatRow (drywet, "Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f),
-        boolRow (mute, "Mute", false),
+        floatRow (drywet, "Mix", 0.0f, 1.0f, 0.001f, 1.0f, 0.5f).drawnIn (0.25f, 0.75f), // never a mostly dry mix
+        boolRow (mute, "Mute", false).keptByRandomProgram(),
         floatRow (width, "Stereo width", -2.0f, 2.0f, 0.01f, 1.0f, 1.0f),
         choiceRow (polarity, "Polarity", polarityNames, 0),
-        floatRow (inputGain, "Input level", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f),
-        floatRow (outputGain, "Output level", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f),
-        boolRow (monoInput, "Mono input", false),
-        floatRow (feedback, "Feedback", -2.0f, 2.0f, 0.001f, 1.0f, 0.0f),
+        floatRow (inputGain, "Input level", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f).keptByRandomProgram(),
+        floatRow (outputGain, "Output level", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f).keptByRandomProgram(),
+        boolRow (monoInput, "Mono input", false).drawnIn (0.0f, 0.75f), // on one time in six
+        floatRow (feedback, "Feedback", -2.0f, 2.0f, 0.001f, 1.0f, 0.0f).drawnIn (0.25f, 0.5f), // no runaway feedback
         floatRow (xtalk, "x-talk", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f),
         floatRow (levelDelta, "Level delta", -2.0f, 2.0f, 0.01f, 1.0f, 0.0f),
         choiceRow (timeUnit, "Time unit", timeUnitNames, 2),
@@ -60,7 +84,7 @@ const std::vector<Row>& layoutRows()
         floatRow (timeHZ, "Time (hz)", 20.0f, 10000.0f, 1.0f, 0.3f, 50.0f),
         choiceRow (timeBPM, "Time (sync)", syncDivisionNames, 11),
         floatRow (timeNN, "Time (NN)", 0.0f, 127.0f, 0.1f, 1.0f, 45.0f),
-        floatRow (timeTune, "Fine tuning", -1.0f, 1.0f, 0.01f, 0.75f, 0.0f, true),
+        floatRow (timeTune, "Fine tuning", -1.0f, 1.0f, 0.01f, 0.75f, 0.0f, true).keptByRandomProgram(),
         floatRow (timeModAmt, "Mod amount", 0.0f, 12000.0f, 0.1f, 0.25f, 0.0f),
         floatRow (timeDelta, "Time delta", -12000.0f, 12000.0f, 1.0f, 0.5f, 0.0f, true),
         boolRow (timeLinSmoothing, "Linear glide", false),
@@ -83,12 +107,12 @@ const std::vector<Row>& layoutRows()
         floatRow (threshold, "Threshold", -60.0f, 0.0f, 0.1f, 1.0f, 0.0f),
         floatRow (duckAmt, "Amount", 0.0f, 2.0f, 0.01f, 1.0f, 0.0f),
         floatRow (duckRel, "Release", 0.001f, 5.0f, 0.001f, 0.5f, 0.1f),
-        boolRow (duckSide, "Ext Sidechain", false),
+        boolRow (duckSide, "Ext Sidechain", false).keptByRandomProgram(),
         floatRow (duckKnee, "Knee", 0.01f, 1.0f, 0.01f, 1.0f, 0.5f),
         boolRow (midiImp, "MIDI test impulse", false),
         boolRow (midiTap, "MIDI tap (note on)", false),
         choiceRow (interpolation, "Interpolation", interpolationNames, 1),
-        choiceRow (voicesteal, "Note priority", notePriorityNames(), 3),
+        choiceRow (voicesteal, "Note priority", notePriorityNames(), 3).keptByBothPrograms(),
     };
     return rows;
 }
@@ -144,4 +168,14 @@ juce::NormalisableRange<float> parameterRange (const juce::String& parameterID)
 float parameterDefault (const juce::String& parameterID)
 {
     return rowOf (parameterID).defaultValue;
+}
+
+bool isResetByDefaultProgram (const juce::String& parameterID)
+{
+    return rowOf (parameterID).resetByDefaultProgram;
+}
+
+std::optional<RandomDraw> randomProgramDraw (const juce::String& parameterID)
+{
+    return rowOf (parameterID).randomDraw;
 }

@@ -1,4 +1,5 @@
 #include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 #include "engine/platform/PlatformFolders.h"
 
 const std::map<int, std::pair<juce::String, double>> syncDivisions {
@@ -28,8 +29,16 @@ const juce::StringArray lfoWaveformNames { "Sine",    "Triangle", "Square",   "S
                                            "Exp +",   "Exp -",    "Stair +",  "Stair -",  "S&H smth",
                                            "S&H shrp", "S&H",     "Sidechain" };
 
-const juce::StringArray timeUnitNames { "Meters", "Samples", "ms", "BPM", "Hz", "NN", "MIDI" };
-const juce::StringArray timeUnitSuffixes { " dm", " smp", " ms", " %.", " Hz", " cnt", " cnt" };
+static juce::StringArray timeUnitColumn (const char* TimeUnits::Row::*column)
+{
+    juce::StringArray texts;
+    for (const auto& row : TimeUnits::rows())
+        texts.add (row.*column);
+    return texts;
+}
+
+const juce::StringArray timeUnitNames = timeUnitColumn (&TimeUnits::Row::name);
+const juce::StringArray timeUnitSuffixes = timeUnitColumn (&TimeUnits::Row::suffix);
 const juce::StringArray fxRoutingNames { "Before", "Feedback", "Fbk+Out", "After" };
 const juce::StringArray fxTypeNames { "Tape", "Bucket", "Tube", "Diode", "Spring", "Softclip", "Gate", "Quantize", "Decimate" };
 const juce::StringArray polarityNames { "None", "Left", "Right", "Both" };

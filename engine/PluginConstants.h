@@ -13,11 +13,14 @@ inline constexpr double maxDelaySeconds = 10.0;
 // The tempo taken when the host gives none, or none that is a positive number.
 inline constexpr double fallbackTempoBpm = 120.0;
 
+// The speed of sound in metres per second, which turns a distance into a delay.
+inline constexpr double speedOfSound = 343.1;
+
 // Key 0..29 -> division name and its length in whole notes.
 extern const std::map<int, std::pair<juce::String, double>> syncDivisions;
 extern const juce::StringArray syncDivisionNames;
 extern const juce::StringArray lfoWaveformNames;
-extern const juce::StringArray timeUnitNames;
+extern const juce::StringArray timeUnitNames; // columns of TimeUnits::rows()
 extern const juce::StringArray timeUnitSuffixes;
 extern const juce::StringArray fxRoutingNames;
 extern const juce::StringArray fxTypeNames;

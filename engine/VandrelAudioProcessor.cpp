@@ -37,41 +37,74 @@ VandrelAudioProcessor::~VandrelAudioProcessor()
     unregisterListeners();
 }
 
+const std::array<VandrelAudioProcessor::RawSwitch, 4>& VandrelAudioProcessor::rawSwitches()
+{
+    static const std::array<RawSwitch, 4> list { {
+        { &ParamIDs::monoInput, &VandrelAudioProcessor::monoInputParam },
+        { &ParamIDs::duckSide, &VandrelAudioProcessor::duckSideParam },
+        { &ParamIDs::midiImp, &VandrelAudioProcessor::midiImpParam },
+        { &ParamIDs::midiTap, &VandrelAudioProcessor::midiTapParam },
+    } };
+    return list;
+}
+
+// A parameter's listeners run in the order they were added: the presets handler first, then the
+// stages in this order (the adapter before the note history for "timeUnit" and "timeSmoothing").
+// Each stage only posts into its own inbox, which the audio thread reads at its snapshot, so this
+// order decides nothing the stages compute.
+template <typename Visit>
+void VandrelAudioProcessor::forEachListeningStage (Visit&& visit)
+{
+    visit (outputMixer);
+    visit (phasor);
+    visit (lfo);
+    visit (amWindow);
+    visit (stereoDelay);
+    visit (timeAdapter);
+    visit (stereoDelay.multieffect);
+    visit (ducker);
+    visit (keysHistory);
+}
+
 void VandrelAudioProcessor::registerListeners()
 {
-    using namespace ParamIDs;
-    auto listen = [this] (juce::AudioProcessorValueTreeState::Listener& listener, std::initializer_list<juce::String> ids) {
-        for (const auto& id : ids)
-            parameters.addParameterListener (id, &listener);
-    };
+    forEachListeningStage ([this] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            parameters.addParameterListener (*id, &stage);
+    });
 
-    listen (outputMixer, { mute, drywet, polarity, width, inputGain, outputGain });
-    monoInputParam = parameters.getRawParameterValue (monoInput);
-    listen (phasor, { speedHz, speedSync, lfoSync, phaseDelta });
-    listen (lfo, { numSteps });
-    listen (amWindow, { amLen, amAmount });
-    listen (lfo, { shape, rectSCinLFO });
-    listen (stereoDelay, { levelDelta, feedback, xtalk, interpolation });
-    listen (timeAdapter, { timeUnit, timeMTName, timeSmpName, timeMS, timeHZ, timeNN, timeTune, timeBPM, timeSmoothing,
-                           timeLinSmoothing, timeModAmt, timeDelta, timeSmtRatio });
-    listen (stereoDelay, { FxRouting });
-    listen (stereoDelay.multieffect, { FxType, Saturation, LPF, HPF });
-    listen (ducker, { threshold, duckAmt, duckRel, duckKnee });
-    duckSideParam = parameters.getRawParameterValue (duckSide);
-    midiImpParam = parameters.getRawParameterValue (midiImp);
-    midiTapParam = parameters.getRawParameterValue (midiTap);
-    listen (keysHistory, { timeSmoothing, timeUnit, midiImp, voicesteal });
+    for (const auto& raw : rawSwitches())
+        this->*raw.value = parameters.getRawParameterValue (*raw.parameterID);
 }
 
 void VandrelAudioProcessor::unregisterListeners()
 {
-    juce::AudioProcessorValueTreeState::Listener* stages[] = { &outputMixer, &phasor, &lfo, &amWindow, &stereoDelay,
-                                                                   &timeAdapter, &stereoDelay.multieffect, &ducker,
-                                                                   &keysHistory, &presetsHandler };
+    forEachListeningStage ([this] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            parameters.removeParameterListener (*id, &stage);
+    });
+
     for (auto* parameter : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            for (auto* listener : stages)
-                parameters.removeParameterListener (ranged->getParameterID(), listener);
+            parameters.removeParameterListener (ranged->getParameterID(), &presetsHandler);
+}
+
+juce::StringArray VandrelAudioProcessor::getListenedParameterIDs()
+{
+    juce::StringArray ids;
+    forEachListeningStage ([&ids] (auto& stage) {
+        for (const auto* id : stage.getParameterIDs())
+            ids.addIfNotAlreadyThere (*id);
+    });
+    return ids;
+}
+
+juce::StringArray VandrelAudioProcessor::getRawParameterIDs()
+{
+    juce::StringArray ids;
+    for (const auto& raw : rawSwitches())
+        ids.add (*raw.parameterID);
+    return ids;
 }
 
 void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -178,7 +211,7 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midiMessages)
 {
-    // 1. Pending reset.
+    // 1. Pending reset (a panic sets "feedback" and "Saturation" on this thread).
     if (pendingReset.load() != Reset::none)
         resetProcessingState();
 
@@ -192,16 +225,15 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     // 3. Host transport.
     const auto position = getPlayHeadPosition();
 
-    // 4. Note history, 5. tap.
+    // 4. Note history, 5. tap. The notes are read with the settings taken before the tap, which may
+    // set "timeUnit" and "timeMS" on this thread: the note history hears of those next block.
+    keysHistory.takeParameterChanges();
     keysHistory.process (midiMessages, keysOutput, numSamples);
     updateTap (midiMessages, numSamples);
 
-    // The block's one snapshot of the settings that decide who reads the side chain, the phases and
-    // the LFO: a change landing after it waits for the next block.
-    timeAdapter.applyParameterChanges();
-    lfo.applyParameterChanges();
-    amWindow.applyParameterChanges();
-    ducker.applyParameterChanges();
+    // The block's one snapshot of every other stage's settings, with what this thread just set:
+    // everything below runs on it, and a change landing after it waits for the next block.
+    takeParameterChanges();
 
     // 6. Mono side chain, for the ducker or the LFO that follows it.
     if (ducker.isActive() || lfo.getWaveform() == LFO::sideChain)
@@ -216,11 +248,11 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     if (phasesRead)
         for (int ch = 0; ch < 2; ++ch)
             timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
-    lfo.setFrequencyApplied (phasor.getFrequency());
+    lfo.setFrequency (phasor.getFrequency());
     if (lfoHeard)
-        lfo.processApplied (timeBuffer, sideChainBuffer, numSamples);
+        lfo.process (timeBuffer, sideChainBuffer, numSamples);
     else
-        lfo.skipApplied (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
+        lfo.skip (timeBuffer, sideChainBuffer, numSamples); // nothing reads it, but its state runs on
 
     // 10. LFO probes (fed nothing when they were off at the snapshot: the LFO may not have run).
     lfoProbeLeft.feed (timeBuffer.getReadPointer (0), lfoShown ? numSamples : 0);
@@ -229,7 +261,7 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     // 11-12. Delay time in seconds, its pitch. A time that holds still over the block is written out
     // only for a pitch display; the delay takes it as one value per channel.
     const bool pitchShown = pitchProbe.isActive();
-    const bool steadyTime = timeAdapter.renderApplied (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
+    const bool steadyTime = timeAdapter.render (position.bpm, keysOutput, timeBuffer, numSamples, pitchShown);
     pitchProbe.feed (timeBuffer.getReadPointer (0), pitchShown ? numSamples : 0);
 
     // 13-14. Test impulses reach both the dry and the wet path.
@@ -244,7 +276,6 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     outputMixer.applyInputGain (workBuffer, numSamples);
 
     // 18-20. Effect before, delay, effect after.
-    stereoDelay.applyParameterChanges();
     if (stereoDelay.getRouting() == StereoDelay::before)
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
     stereoDelay.write (workBuffer, numSamples);
@@ -254,13 +285,24 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
         stereoDelay.multieffect.processBlock (workBuffer, numSamples);
 
     // 21-22. Window, ducker.
-    amWindow.processApplied (workBuffer, phaseBuffer, numSamples);
-    ducker.processApplied (workBuffer, sideChainBuffer, numSamples);
+    amWindow.process (workBuffer, phaseBuffer, numSamples);
+    ducker.process (workBuffer, sideChainBuffer, numSamples);
 
     // 23-25. Mix, clip, measure.
     outputMixer.process (mainView, workBuffer, numSamples, mainOut);
     clipOutput (mainView, numSamples);
     feedOutputProbes (mainView, mainOut, numSamples);
+}
+
+void VandrelAudioProcessor::takeParameterChanges() noexcept
+{
+    outputMixer.takeParameterChanges();
+    phasor.takeParameterChanges();
+    ducker.takeParameterChanges();
+    amWindow.takeParameterChanges();
+    lfo.takeParameterChanges();
+    timeAdapter.takeParameterChanges();
+    stereoDelay.takeParameterChanges(); // and its multieffect's
 }
 
 void VandrelAudioProcessor::resetProcessingState()
@@ -374,7 +416,7 @@ void VandrelAudioProcessor::updateTap (const juce::MidiBuffer& midiMessages, int
 
 void VandrelAudioProcessor::setTimeFromTap (float milliseconds)
 {
-    constexpr auto msUnit = (float) TimeComputer::milliseconds;
+    constexpr auto msUnit = (float) TimeUnits::milliseconds;
     if (timeUnitParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, timeUnitParameter->getValue())) != msUnit)
     {
         timeUnitParameter->beginChangeGesture();

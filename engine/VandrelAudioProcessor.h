@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <array>
 #include <atomic>
 
 #include "engine/ParameterIDs.h" // the IDs its interface takes
@@ -82,6 +83,10 @@ public:
     // render can be repeated sample for sample. Not while the audio thread runs.
     void setRandomSeed (juce::int64 seed);
 
+    // The parameters the audio path hears: through a stage's listener, or read raw on the audio thread.
+    juce::StringArray getListenedParameterIDs();
+    static juce::StringArray getRawParameterIDs();
+
     CVProbe* getSideChainProbe() noexcept { return &ducker.sideChainProbe; }
     CVProbe* getGainReductionProbe() noexcept { return &ducker.gainReductionProbe; }
 
@@ -103,6 +108,18 @@ public:
 
 private:
     static BusesProperties createBuses();
+
+    // A switch the audio thread reads raw, and the member that holds its value.
+    struct RawSwitch
+    {
+        const juce::String* parameterID;
+        std::atomic<float>* VandrelAudioProcessor::*value;
+    };
+
+    static const std::array<RawSwitch, 4>& rawSwitches();
+
+    template <typename Visit>
+    void forEachListeningStage (Visit&& visit);
     void registerListeners();
     void unregisterListeners();
 
@@ -113,6 +130,7 @@ private:
     void updateTap (const juce::MidiBuffer& midiMessages, int numSamples);
     bool isTapWindowOpen() const noexcept;
     void setTimeFromTap (float milliseconds);
+    void takeParameterChanges() noexcept;
     void buildSideChain (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& mainView, int numSamples);
     void addMidiTestImpulses (juce::AudioBuffer<float>& mainView, int numSamples);
     void addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples);

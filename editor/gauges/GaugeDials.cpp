@@ -1,6 +1,9 @@
 #include "editor/gauges/GaugeDials.h"
 #include "editor/EditorColours.h"
+#include "engine/ParameterIDs.h"
+#include "engine/ParameterLayout.h"
 #include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 
 namespace
 {
@@ -58,16 +61,18 @@ std::vector<GaugeElement> feedbackDial()
 
 std::vector<GaugeElement> distanceDial()
 {
-    // The sound's travel time in seconds over the 2000 m range at 343.1 m/s.
-    const auto travelSeconds = (float) (2000.0 / 343.1);
-    return { fullScale (in, 11, 5, identityPosition, metersLabel, 0.0f, 2000.0f, "m"),
+    // The sound's travel time in seconds over the whole distance range.
+    const auto longest = parameterRange (ParamIDs::timeMTName).end;
+    const auto travelSeconds = (float) ((double) longest / speedOfSound);
+    return { fullScale (in, 11, 5, identityPosition, metersLabel, 0.0f, longest, "m"),
              fullScale (out, 11, 4, identityPosition, metersMsLabel, 0.0f, travelSeconds, "ms") };
 }
 
 std::vector<GaugeElement> samplesDial (double sampleRate)
 {
-    const auto rangeSeconds = (float) (16384.0 / sampleRate);
-    return { fullScale (in, 17, 4, identityPosition, kiloSamplesLabel, 0.0f, 16384.0f, "kS"),
+    const auto longest = parameterRange (ParamIDs::timeSmpName).end;
+    const auto rangeSeconds = (float) ((double) longest / sampleRate);
+    return { fullScale (in, 17, 4, identityPosition, kiloSamplesLabel, 0.0f, longest, "kS"),
              fullScale (out, 9, 5, identityPosition, samplesMsLabel, 0.0f, rangeSeconds, "ms") };
 }
 
@@ -155,9 +160,9 @@ std::vector<GaugeElement> genericDial()
 
 std::optional<int> GaugeTypes::forTimeUnit (int timeUnit)
 {
-    if (timeUnit < 0 || timeUnit >= timeUnitNames.size())
+    if (timeUnit < 0 || timeUnit >= TimeUnits::numUnits)
         return std::nullopt;
-    return timeUnit + distance;
+    return TimeUnits::rows()[(size_t) timeUnit].gaugeType;
 }
 
 std::vector<GaugeElement> gaugeElements (int type, double sampleRate)

@@ -19,8 +19,8 @@ namespace GaugeTypes
     inline constexpr int noteNumber = 7;
     inline constexpr int fineTune = 8;
 
-    // The time gauge's type for a "timeUnit" index (the seven units map to types 2 to 8 in
-    // order); none for an index outside the units, where the gauge keeps its type.
+    // The time gauge's type for a "timeUnit" index (the unit table's dial); none for an index
+    // outside the units, where the gauge keeps its type.
     std::optional<int> forTimeUnit (int timeUnit);
 } // namespace GaugeTypes
 

@@ -12,10 +12,10 @@ void KeysHistory::prepare (juce::MidiBuffer& output)
 {
     output.ensureSize ((size_t) outputReserveBytes);
     reservedBytes = outputReserveBytes;
-    applyParameterChanges();
+    takeParameterChanges();
 }
 
-void KeysHistory::applyParameterChanges() noexcept
+void KeysHistory::takeParameterChanges() noexcept
 {
     using Inbox = ParameterInbox<numSlots>;
     const auto changed = inbox.takeChanged();
@@ -128,7 +128,6 @@ void KeysHistory::noteOff (const juce::MidiMessageMetadata& event, int position,
 
 void KeysHistory::process (const juce::MidiBuffer& input, juce::MidiBuffer& output, int numSamples) noexcept
 {
-    applyParameterChanges();
     output.clear();
 
     for (const auto event : input)

@@ -31,19 +31,24 @@ public:
     KeysHistory() = default;
     ~KeysHistory() override = default;
 
-    // Any thread: only posts the value; the audio thread applies it at the start of its next block.
+    // Any thread: only posts the value; the audio thread takes it before its next block's notes.
     void parameterChanged (const juce::String& parameterID, float newValue) override
     {
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     // Before processing (not the audio thread): reserves the output buffer.
     void prepare (juce::MidiBuffer& output);
+
+    // Audio thread, once per block before process (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
     // Audio thread. The output is cleared and rebuilt; positions outside [0, numSamples) are clamped.
     void process (const juce::MidiBuffer& input, juce::MidiBuffer& output,
                   int numSamples = std::numeric_limits<int>::max()) noexcept;
-    void applyParameterChanges() noexcept;
 
     // Audio thread: forgets every held note, as a "timeUnit" change does (processor reset).
     void dropHeldNotes() noexcept;

@@ -55,13 +55,13 @@ namespace
     }
 }
 
-void StereoDelay::applyParameterChanges() noexcept
+void StereoDelay::takeParameterChanges() noexcept
 {
-    applyOwnChanges();
-    multieffect.applyParameterChanges();
+    takeOwnChanges();
+    multieffect.takeParameterChanges();
 }
 
-void StereoDelay::applyOwnChanges() noexcept
+void StereoDelay::takeOwnChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
     if (changed == 0)
@@ -119,7 +119,7 @@ void StereoDelay::updateLevels() noexcept
 void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
 {
     jassert (newSampleRate > 0.0);
-    applyOwnChanges();
+    takeOwnChanges();
 
     sampleRate = newSampleRate;
     maxBlockSize = std::max (1, maximumBlockSize);
@@ -171,8 +171,6 @@ bool StereoDelay::isReady() const noexcept
 
 void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) noexcept
 {
-    applyParameterChanges();
-
     if (! isReady() || input.getNumChannels() == 0)
         return;
 

@@ -12,9 +12,8 @@
 // three read interpolators, ramped feedback with cross-talk, per-channel input levels,
 // and the character effect inside the loop for the "Feedback" and "Fbk+Out" routings.
 //
-// Per block, on the audio thread: write, read, advanceWriteIndex. Listeners only post
-// values; write applies them (applyParameterChanges may also be called earlier in the
-// block, for instance before deciding on the "Before" effect).
+// Per block, on the audio thread: takeParameterChanges, then write, read, advanceWriteIndex.
+// Listeners only post values; takeParameterChanges takes them, and the multieffect's.
 class StereoDelay : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -30,13 +29,17 @@ public:
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     void prepare (double newSampleRate, int maximumBlockSize);
     void reset() noexcept;
     // Frees the line and the effects' memory; prepare must run before the next block.
     void release();
 
-    // Audio thread.
-    void applyParameterChanges() noexcept;
+    // Audio thread, once per block before the routing is read and the line written (prepare takes
+    // them too).
+    void takeParameterChanges() noexcept;
     void write (const juce::AudioBuffer<float>& input, int numSamples) noexcept;
 
     // steadySeconds, when given, is the delay of each channel for the whole block; times is then
@@ -100,7 +103,7 @@ private:
 
     double positionOf (int i, double delay) const noexcept;
 
-    void applyOwnChanges() noexcept;
+    void takeOwnChanges() noexcept;
     void updateCrossTalk() noexcept;
     void updateLevels() noexcept;
     bool isReady() const noexcept;

@@ -1,6 +1,7 @@
 #include "engine/delay/TimeComputer.h"
 #include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
+#include "engine/PluginConstants.h"
 #include "engine/Ramp.h"
 #include "engine/SwitchParameter.h"
 
@@ -8,15 +9,15 @@
 
 namespace
 {
-constexpr double secondsPerMetre = 0.002914602156805596; // sound at 343.1 m/s
+constexpr double secondsPerMetre = 1.0 / speedOfSound;
 constexpr double lowestFrequency = 0.1;
 
 int kindOf (int unit) noexcept
 {
-    if (unit == TimeComputer::tempo)
-        return TimeComputer::milliseconds;
-    if (unit == TimeComputer::midiNote)
-        return TimeComputer::noteNumber;
+    if (unit == TimeUnits::tempo)
+        return TimeUnits::milliseconds;
+    if (unit == TimeUnits::midiNote)
+        return TimeUnits::noteNumber;
     return unit;
 }
 
@@ -24,22 +25,26 @@ double deltaScaleOf (int unit) noexcept
 {
     switch (unit)
     {
-        case TimeComputer::meters:     return 0.1;
-        case TimeComputer::tempo:      return 0.001;
-        case TimeComputer::noteNumber:
-        case TimeComputer::midiNote:   return 0.01;
-        default:                       return 1.0;
+        case TimeUnits::meters:
+            return 0.1;
+        case TimeUnits::tempo:
+            return 0.001;
+        case TimeUnits::noteNumber:
+        case TimeUnits::midiNote:
+            return 0.01;
+        default:
+            return 1.0;
     }
 }
 } // namespace
 
 TimeComputer::TimeComputer (double initialTime, int unitIndex)
-    : unit (juce::jlimit (0, numUnits - 1, unitIndex)),
+    : unit (juce::jlimit (0, TimeUnits::numUnits - 1, unitIndex)),
       time (initialTime),
       deltaScale (deltaScaleOf (unit)),
       kind (kindOf (unit)),
-      isTempo (unit == tempo),
-      followsNotes (unit == midiNote)
+      isTempo (unit == TimeUnits::tempo),
+      followsNotes (unit == TimeUnits::midiNote)
 {
     update();
 }
@@ -307,19 +312,19 @@ void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
 {
     switch (kind)
     {
-        case meters:
+        case TimeUnits::meters:
             juce::FloatVectorOperations::multiply (x, secondsPerMetre, n);
             break;
-        case samples:
+        case TimeUnits::samples:
             juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n);
             break;
-        case milliseconds:
+        case TimeUnits::milliseconds:
             juce::FloatVectorOperations::multiply (x, 0.001, n);
             break;
-        case hertz:
+        case TimeUnits::hertz:
             hertzToSeconds (x, n);
             break;
-        case noteNumber:
+        case TimeUnits::noteNumber:
         {
             // The power only for a note that differs from the last one (a held note, a held LFO value).
             auto& [note, frequency] = lastNoteToHertz[ch];

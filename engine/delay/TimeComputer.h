@@ -7,6 +7,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterLayout.h"
+#include "engine/TimeUnits.h"
 #include "engine/filters/OnePoleSmoother.h"
 
 // Delay time for one time unit: keeps the unit's value, spreads it over the two
@@ -16,18 +17,7 @@
 class TimeComputer
 {
 public:
-    // Index = "timeUnit" value.
-    enum Unit
-    {
-        meters = 0,
-        samples,
-        milliseconds,
-        tempo,
-        hertz,
-        noteNumber,
-        midiNote,
-        numUnits
-    };
+    using Unit = TimeUnits::Unit;
 
     enum class Setting
     {

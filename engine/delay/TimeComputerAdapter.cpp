@@ -21,9 +21,11 @@ double tempoTimeMs (double bpm, double division) noexcept
     return 60.0 / bpm * 1000.0 * division * 4.0;
 }
 
-double startingTime (const juce::String& parameterID)
+// A computer starts from its parameter's default; "BPM"'s parameter is a division, taken at the fallback tempo.
+double startingTime (const TimeUnits::Row& row)
 {
-    return (double) parameterDefault (parameterID);
+    const auto value = (double) parameterDefault (*row.startParameter);
+    return row.unit == TimeUnits::tempo ? tempoTimeMs (fallbackTempoBpm, divisionLength ((int) value)) : value;
 }
 
 // Written so that NaN lands on 0.
@@ -36,17 +38,10 @@ double limitToLongestDelay (double seconds) noexcept
 TimeComputerAdapter::TimeComputerAdapter()
     : division (divisionLength ((int) parameterDefault (ParamIDs::timeBPM)))
 {
-    using namespace ParamIDs;
     bpmTimeMs = tempoTimeMs (fallbackTempoBpm, division);
 
-    // Each starts at its parameter's default; "MIDI" at the "timeNN" default until a note arrives.
-    computers.add (new TimeComputer (startingTime (timeMTName), TimeComputer::meters));
-    computers.add (new TimeComputer (startingTime (timeSmpName), TimeComputer::samples));
-    computers.add (new TimeComputer (startingTime (timeMS), TimeComputer::milliseconds));
-    computers.add (new TimeComputer (bpmTimeMs, TimeComputer::tempo));
-    computers.add (new TimeComputer (startingTime (timeHZ), TimeComputer::hertz));
-    computers.add (new TimeComputer (startingTime (timeNN), TimeComputer::noteNumber));
-    computers.add (new TimeComputer (startingTime (timeNN), TimeComputer::midiNote));
+    for (const auto& row : TimeUnits::rows())
+        computers.add (new TimeComputer (startingTime (row), row.unit));
 }
 
 void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexcept
@@ -58,7 +53,7 @@ void TimeComputerAdapter::sendGlideAndModulation (TimeComputer& computer) noexce
     computer.set (TimeComputer::Setting::timeSmtRatio, glideRatio);
 }
 
-void TimeComputerAdapter::applyParameterChanges() noexcept
+void TimeComputerAdapter::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -81,7 +76,7 @@ void TimeComputerAdapter::applyParameterChanges() noexcept
 
     if (has (timeUnitSlot))
     {
-        unit = juce::jlimit (0, (int) TimeComputer::numUnits - 1, juce::roundToInt (inbox.get (timeUnitSlot)));
+        unit = juce::jlimit (0, (int) TimeUnits::numUnits - 1, juce::roundToInt (inbox.get (timeUnitSlot)));
         sendGlideAndModulation (*computers.getUnchecked (unit));
     }
     else
@@ -91,18 +86,18 @@ void TimeComputerAdapter::applyParameterChanges() noexcept
                 computers.getUnchecked (unit)->set (s.setting, *s.member);
     }
 
-    const std::pair<int, int> values[] = { { timeMTNameSlot, TimeComputer::meters },
-                                           { timeSmpNameSlot, TimeComputer::samples },
-                                           { timeMSSlot, TimeComputer::milliseconds },
-                                           { timeHZSlot, TimeComputer::hertz },
-                                           { timeNNSlot, TimeComputer::noteNumber } };
+    const std::pair<int, int> values[] = { { timeMTNameSlot, TimeUnits::meters },
+                                           { timeSmpNameSlot, TimeUnits::samples },
+                                           { timeMSSlot, TimeUnits::milliseconds },
+                                           { timeHZSlot, TimeUnits::hertz },
+                                           { timeNNSlot, TimeUnits::noteNumber } };
 
     for (const auto& [slot, index] : values)
         if (has (slot))
             computers.getUnchecked (index)->set (TimeComputer::Setting::anyTimeUnit, inbox.get (slot));
 
     if (has (timeTuneSlot))
-        computers.getUnchecked (TimeComputer::midiNote)->set (TimeComputer::Setting::timeTune, inbox.get (timeTuneSlot));
+        computers.getUnchecked (TimeUnits::midiNote)->set (TimeComputer::Setting::timeTune, inbox.get (timeTuneSlot));
 
     if (has (timeBPMSlot))
         division = divisionLength (juce::roundToInt (inbox.get (timeBPMSlot)));
@@ -110,7 +105,7 @@ void TimeComputerAdapter::applyParameterChanges() noexcept
 
 void TimeComputerAdapter::prepare (double sampleRate, int maximumBlockSize)
 {
-    applyParameterChanges();
+    takeParameterChanges();
 
     for (int i = computers.size(); --i >= 0;)
     {
@@ -135,7 +130,7 @@ void TimeComputerAdapter::refreshTempo (double bpm) noexcept
         return;
 
     bpmTimeMs = juce::jmin (longestTempoTimeMs, tempoTimeMs (bpm, division));
-    computers.getUnchecked (TimeComputer::tempo)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
+    computers.getUnchecked (TimeUnits::tempo)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
     lastBpm = bpm;
     lastDivision = division;
 }
@@ -146,17 +141,9 @@ bool TimeComputerAdapter::usesModulation() const noexcept
 }
 
 bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                                  int numSamples) noexcept
+                                  int numSamples, bool fillWhenSteady) noexcept
 {
-    applyParameterChanges();
-    return renderApplied (bpm, notes, timeBuffer, numSamples);
-}
-
-bool TimeComputerAdapter::renderApplied (double bpm, const juce::MidiBuffer& notes,
-                                         juce::AudioBuffer<double>& timeBuffer, int numSamples,
-                                         bool fillWhenSteady) noexcept
-{
-    if (unit == TimeComputer::tempo)
+    if (unit == TimeUnits::tempo)
         refreshTempo (bpm);
 
     auto& computer = *computers.getUnchecked (unit);

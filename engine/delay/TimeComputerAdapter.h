@@ -16,30 +16,30 @@ public:
     TimeComputerAdapter();
     ~TimeComputerAdapter() override = default;
 
-    // Any thread: only posts the value; the audio thread applies it before its next render.
+    // Any thread: only posts the value; the audio thread takes it at its next snapshot.
     void parameterChanged (const juce::String& parameterID, float newValue) override
     {
         inbox.post (parameterID, newValue);
     }
 
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
     void prepare (double sampleRate, int maximumBlockSize);
     void release();
 
-    // Audio thread: takes the block's parameter snapshot (the changes posted since the last one).
-    void applyParameterChanges() noexcept;
+    // Audio thread: takes the block's parameter snapshot (the changes posted since the last one),
+    // once per block before usesModulation and render (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
-    // Whether this block's delay time depends on the LFO (after applyParameterChanges).
+    // Whether this block's delay time depends on the LFO.
     bool usesModulation() const noexcept;
 
     // Audio thread. timeBuffer holds the LFO output on entry, the delay time in seconds on return.
-    // renderApplied renders with the snapshot already taken, so that a change landing after the
-    // caller's decisions on it waits for the next block; render takes the snapshot first.
-    // Both return true when the time is one value per channel over the whole block (getSteadySeconds);
-    // renderApplied then writes timeBuffer only when fillWhenSteady is set.
-    bool renderApplied (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                        int numSamples, bool fillWhenSteady = true) noexcept;
-    bool render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
-                 int numSamples) noexcept;
+    // Returns true when the time is one value per channel over the whole block (getSteadySeconds);
+    // timeBuffer is then written only when fillWhenSteady is set.
+    bool render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer, int numSamples,
+                 bool fillWhenSteady = true) noexcept;
 
     // The channels' delay times of the last block that returned true, in seconds.
     const double* getSteadySeconds() const noexcept { return steadySeconds; }
@@ -72,7 +72,7 @@ private:
     double bpmTimeMs;
     double division;
     double lastDivision = 0.0;
-    int unit = TimeComputer::milliseconds;
+    int unit = TimeUnits::milliseconds;
     float timeDelta = 0.0f;
     float glideTime = parameterDefault (ParamIDs::timeSmoothing);
     float glideRatio = parameterDefault (ParamIDs::timeSmtRatio);

@@ -43,7 +43,7 @@ void Multieffect::setRandomSeed (juce::int64 seed)
     static_cast<Tape*> (effects.getUnchecked (0))->setRandomSeed (seed);
 }
 
-void Multieffect::applyParameterChanges() noexcept
+void Multieffect::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -103,8 +103,6 @@ void Multieffect::release()
 
 void Multieffect::processBlock (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    applyParameterChanges();
-
     numSamples = juce::jmin (numSamples, buffer.getNumSamples());
 
     if (numSamples <= 0)

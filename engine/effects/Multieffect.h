@@ -10,7 +10,7 @@
 
 // The character effect ("FxType", "Saturation") and the "LPF"/"HPF" pair.
 // Listens to those four parameters on any thread and only posts the values;
-// the audio thread applies them in applyParameterChanges.
+// the audio thread takes them in takeParameterChanges.
 class Multieffect : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -21,15 +21,17 @@ public:
     Multieffect();
     ~Multieffect() override;
 
-    // Any thread: posts the value; takes effect at the next applyParameterChanges.
+    // Any thread: posts the value; takes effect at the next takeParameterChanges.
     void parameterChanged (const juce::String& parameterID, float newValue) override
     {
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread, once at the start of every block (whatever the routing).
-    // processBlock also calls it.
-    void applyParameterChanges() noexcept;
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block whatever the routing (its owner's step takes them).
+    void takeParameterChanges() noexcept;
 
     // Seeds the noise of "Tape", the only effect that draws random numbers.
     void setRandomSeed (juce::int64 seed);

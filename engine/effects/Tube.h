@@ -17,6 +17,8 @@ public:
     void setAmount (float newAmount) override;
     void reset() override;
 
+    const Overdrive& getOverdrive() const noexcept { return overdrive; }
+
     // The static curve: b = sharpness, d = slope divisor.
     static float curve (float x, float b, float d) noexcept;
 

@@ -8,7 +8,7 @@ namespace
     constexpr float minHalfWidth = 1.0e-30f;
 } // namespace
 
-void AMWindow::applyParameterChanges() noexcept
+void AMWindow::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -28,7 +28,7 @@ void AMWindow::applyParameterChanges() noexcept
 void AMWindow::prepare (int maximumBlockSize)
 {
     windowBuffer.setSize (2, juce::jmax (0, maximumBlockSize));
-    applyParameterChanges();
+    takeParameterChanges();
 }
 
 bool AMWindow::isActive() const noexcept
@@ -36,14 +36,8 @@ bool AMWindow::isActive() const noexcept
     return halfWidth > minHalfWidth && amount != 0.0f; // otherwise the audio stays exactly as it is
 }
 
-void AMWindow::process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept
-{
-    applyParameterChanges();
-    processApplied (work, phases, numSamples);
-}
-
-void AMWindow::processApplied (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases,
-                               int numSamples) noexcept
+void AMWindow::process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases,
+                        int numSamples) noexcept
 {
     if (! isActive())
         return;

@@ -21,19 +21,17 @@ public:
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread (also called by process and prepare).
-    void applyParameterChanges() noexcept;
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block before isActive and process (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
     // Sizes the window buffer to 2 channels of the largest block.
     void prepare (int maximumBlockSize);
 
     // Multiplies work channels 0 and 1 by the window of phase channels 0 and 1.
     void process (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases, int numSamples) noexcept;
-
-    // The same without taking new parameter changes first (the caller took them with
-    // applyParameterChanges when it decided whether the phases are needed).
-    void processApplied (juce::AudioBuffer<float>& work, const juce::AudioBuffer<double>& phases,
-                         int numSamples) noexcept;
 
     // Whether the window changes the audio at all (and so reads the phases).
     bool isActive() const noexcept;

@@ -49,7 +49,7 @@ LFO::LFO()
         ramp.setCurrentAndTargetValue (0.0);
 }
 
-void LFO::applyParameterChanges() noexcept
+void LFO::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -77,7 +77,7 @@ void LFO::prepare (double newSampleRate) noexcept
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
         sampleRate = rampSampleRate = newSampleRate;
 
-    applyParameterChanges();
+    takeParameterChanges();
 
     const auto length = rampLengthFor (rampSampleRate, rampPeriod);
 
@@ -89,12 +89,6 @@ void LFO::prepare (double newSampleRate) noexcept
 }
 
 void LFO::setFrequency (double frequencyHz) noexcept
-{
-    applyParameterChanges();
-    setFrequencyApplied (frequencyHz);
-}
-
-void LFO::setFrequencyApplied (double frequencyHz) noexcept
 {
     frequency = (std::isfinite (frequencyHz) && frequencyHz > 0.0) ? frequencyHz : 0.0;
     followFrequency();
@@ -146,13 +140,6 @@ void LFO::designSideChainFilter() noexcept
 
 void LFO::process (double* const* channels, const float* sideChainSamples, int numSamples, int numChannels) noexcept
 {
-    // Normally a no-op after setFrequency; keeps a direct call consistent.
-    applyParameterChanges();
-    render (channels, sideChainSamples, numSamples, numChannels);
-}
-
-void LFO::render (double* const* channels, const float* sideChainSamples, int numSamples, int numChannels) noexcept
-{
     followFrequency();
 
     const auto n = juce::jmax (0, numSamples);
@@ -164,16 +151,8 @@ void LFO::render (double* const* channels, const float* sideChainSamples, int nu
     renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, c);
 }
 
-void LFO::process (juce::AudioBuffer<double>& lfoBuffer,
-                   const juce::AudioBuffer<float>& sideChainBuffer,
+void LFO::process (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
                    int numSamples) noexcept
-{
-    applyParameterChanges();
-    processApplied (lfoBuffer, sideChainBuffer, numSamples);
-}
-
-void LFO::processApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
-                          int numSamples) noexcept
 {
     const auto hasSideChain = sideChainBuffer.getNumChannels() > 0;
     auto n = juce::jmin (numSamples, lfoBuffer.getNumSamples());
@@ -181,23 +160,15 @@ void LFO::processApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::Audi
     if (hasSideChain)
         n = juce::jmin (n, sideChainBuffer.getNumSamples());
 
-    render (lfoBuffer.getArrayOfWritePointers(), hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr, n,
-            lfoBuffer.getNumChannels());
+    process (lfoBuffer.getArrayOfWritePointers(), hasSideChain ? sideChainBuffer.getReadPointer (0) : nullptr, n,
+             lfoBuffer.getNumChannels());
 }
 
-void LFO::skip (juce::AudioBuffer<double>& lfoBuffer,
-                const juce::AudioBuffer<float>& sideChainBuffer,
+void LFO::skip (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
                 int numSamples) noexcept
 {
-    applyParameterChanges();
-    skipApplied (lfoBuffer, sideChainBuffer, numSamples);
-}
-
-void LFO::skipApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
-                       int numSamples) noexcept
-{
     if (carriesState())
-        processApplied (lfoBuffer, sideChainBuffer, numSamples);
+        process (lfoBuffer, sideChainBuffer, numSamples);
 }
 
 bool LFO::carriesState() const noexcept

@@ -34,23 +34,17 @@ public:
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread (also called by setFrequency, process and prepare).
-    void applyParameterChanges() noexcept;
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block before anything asks what the LFO needs (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
     void prepare (double newSampleRate) noexcept;
 
     // Once per block before process: the phasor's frequency in Hz. Re-times the
     // "S&H shrp" ramps and (re)designs the "Sidechain" filter when needed.
     void setFrequency (double frequencyHz) noexcept;
-
-    // The same steps without taking new parameter changes first: for a block whose caller took
-    // them (applyParameterChanges) before deciding what the LFO needs, so that a change landing
-    // later waits for the next block.
-    void setFrequencyApplied (double frequencyHz) noexcept;
-    void processApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
-                         int numSamples) noexcept;
-    void skipApplied (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
-                      int numSamples) noexcept;
 
     // Whether the current waveform carries state from block to block (random draws, the side-chain
     // follower): skip then renders it, and it reads the phases.
@@ -101,7 +95,6 @@ private:
     };
 
     void followFrequency() noexcept;
-    void render (double* const* channels, const float* sideChain, int numSamples, int numChannels) noexcept;
     void retimeRandomRamps() noexcept;
     void designSideChainFilter() noexcept;
     bool wrapped (int channel, double phaseNow) noexcept;

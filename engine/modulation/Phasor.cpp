@@ -37,7 +37,7 @@ Phasor::Phasor()
     stereoOffset.setCurrentAndTargetValue (0.0);
 }
 
-void Phasor::applyParameterChanges() noexcept
+void Phasor::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -89,7 +89,7 @@ void Phasor::prepare (double newSampleRate) noexcept
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
         sampleRate = newSampleRate;
 
-    applyParameterChanges();
+    takeParameterChanges();
 
     const auto rampLength = Ramp::steps (sampleRate, Ramp::longSeconds);
     freeIncrement.reset (rampLength);
@@ -108,8 +108,6 @@ void Phasor::process (const juce::AudioPlayHead::CurrentPositionInfo& position, 
 void Phasor::process (double bpm, double ppqPosition, bool isPlaying, juce::AudioBuffer<double>& phaseBuffer,
                       int numSamples, bool writePhases) noexcept
 {
-    applyParameterChanges();
-
     if (synced)
     {
         syncedIncrement = sanitisedTempo (bpm) / 60.0 / beatsPerCycle / sampleRate;

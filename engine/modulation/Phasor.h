@@ -22,8 +22,11 @@ public:
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread (also called by process and prepare).
-    void applyParameterChanges() noexcept;
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block before process (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
     // Stores the rate, re-derives the free increment from "speedHz" and snaps both ramps.
     void prepare (double newSampleRate) noexcept;

@@ -36,7 +36,7 @@ Ducker::Ducker()
     gainFilter.makeInactive();
 }
 
-void Ducker::applyParameterChanges() noexcept
+void Ducker::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -88,7 +88,7 @@ void Ducker::prepareEnvelopeFilter (double newSampleRate) noexcept
 
 void Ducker::prepare (double newSampleRate) noexcept
 {
-    applyParameterChanges();
+    takeParameterChanges();
 
     if (! (std::isfinite (newSampleRate) && newSampleRate > 0.0))
         return;
@@ -115,12 +115,6 @@ void Ducker::reset() noexcept
 }
 
 void Ducker::process (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept
-{
-    applyParameterChanges();
-    processApplied (work, sideChain, numSamples);
-}
-
-void Ducker::processApplied (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept
 {
     using FVO = juce::FloatVectorOperations;
 

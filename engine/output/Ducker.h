@@ -23,18 +23,17 @@ public:
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread (also called by process and prepare).
-    void applyParameterChanges() noexcept;
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block before isActive and process (prepare takes them too).
+    void takeParameterChanges() noexcept;
 
     void prepare (double newSampleRate) noexcept;
 
     // Turns channel 0 of sideChain into the gain curve (in place) and multiplies
     // every work channel by it. Does nothing at all while "duckAmt" is 0.
     void process (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept;
-
-    // The same without taking new parameter changes first (the caller took them with
-    // applyParameterChanges when it decided whether to build the side chain).
-    void processApplied (juce::AudioBuffer<float>& work, juce::AudioBuffer<float>& sideChain, int numSamples) noexcept;
 
     // Whether the ducker changes the audio at all (and so reads the side chain).
     bool isActive() const noexcept { return amount > 0.0f; }

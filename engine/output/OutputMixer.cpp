@@ -12,7 +12,7 @@ namespace
     }
 } // namespace
 
-void OutputMixer::applyParameterChanges() noexcept
+void OutputMixer::takeParameterChanges() noexcept
 {
     const auto changed = inbox.takeChanged();
 
@@ -65,7 +65,7 @@ void OutputMixer::update() noexcept
 void OutputMixer::prepare (double sampleRate) noexcept
 {
     // Changes that came before the first prepare find ramps without length: they jump.
-    applyParameterChanges();
+    takeParameterChanges();
 
     const auto length = Ramp::steps (sampleRate, Ramp::shortSeconds);
 
@@ -78,8 +78,6 @@ void OutputMixer::prepare (double sampleRate) noexcept
 
 void OutputMixer::applyInputGain (juce::AudioBuffer<float>& work, int numSamples) noexcept
 {
-    applyParameterChanges();
-
     const auto n = juce::jmin (numSamples, work.getNumSamples());
 
     if (n > 0)
@@ -89,8 +87,6 @@ void OutputMixer::applyInputGain (juce::AudioBuffer<float>& work, int numSamples
 void OutputMixer::process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
                            int numSamples, int numMainOutputs) noexcept
 {
-    applyParameterChanges();
-
     const auto numChannels = juce::jmin (numMainOutputs, main.getNumChannels());
     const auto n = juce::jmin (numSamples, main.getNumSamples(), work.getNumSamples());
 

@@ -23,16 +23,18 @@ public:
         inbox.post (parameterID, newValue);
     }
 
-    // Audio thread (also called by applyInputGain, process and prepare): new settings
+    // The parameters it listens to, in slot order.
+    const auto& getParameterIDs() const noexcept { return inbox.getParameterIDs(); }
+
+    // Audio thread, once per block before the mixer runs (prepare takes them too): new settings
     // become ramp targets, each ramp starting from the gain in use.
-    void applyParameterChanges() noexcept;
+    void takeParameterChanges() noexcept;
 
     // Gives every ramp its 5 ms of steps, snaps it to its target, then
     // retargets to the current settings (a first prepare fades in from silence).
     void prepare (double sampleRate) noexcept;
 
-    // Start of the wet path: applies pending changes, then the input-gain ramp to
-    // every channel of work over numSamples.
+    // Start of the wet path: the input-gain ramp to every channel of work over numSamples.
     void applyInputGain (juce::AudioBuffer<float>& work, int numSamples) noexcept;
 
     // End of the block: main holds the dry input on entry and the output on return;
@@ -41,8 +43,7 @@ public:
     void process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
                   int numSamples, int numMainOutputs) noexcept;
 
-    // Read by the block through applyInputGain; public so it can also be applied directly
-    // after applyParameterChanges.
+    // Read by the block through applyInputGain; public so it can also be applied directly.
     juce::SmoothedValue<float> inputGainRamp;
 
 private:

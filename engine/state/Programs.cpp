@@ -1,9 +1,12 @@
 #include "engine/state/Programs.h"
 
 #include "engine/ParameterIDs.h"
+#include "engine/ParameterLayout.h"
 #include "engine/state/PresetsHandler.h"
 
-const juce::StringArray& Programs::defaultProgramIDs()
+// A host records the edits in this order, and the randomised program's draws follow its order, so
+// that one seed always gives the same program.
+const juce::StringArray& Programs::defaultProgramOrder()
 {
     using namespace ParamIDs;
     static const juce::StringArray ids {
@@ -16,52 +19,18 @@ const juce::StringArray& Programs::defaultProgramIDs()
     return ids;
 }
 
-const std::vector<Programs::RandomRange>& Programs::randomProgramRanges()
+const juce::StringArray& Programs::randomProgramOrder()
 {
     using namespace ParamIDs;
-    static const std::vector<RandomRange> ranges {
-        { drywet, 0.25f, 0.75f }, // never a mostly dry mix
-        { width, 0.0f, 1.0f },
-        { polarity, 0.0f, 1.0f },
-        { midiImp, 0.0f, 1.0f },
-        { lfoSync, 0.0f, 1.0f },
-        { speedHz, 0.0f, 1.0f },
-        { speedSync, 0.0f, 1.0f },
-        { shape, 0.0f, 1.0f },
-        { phaseDelta, 0.0f, 1.0f },
-        { numSteps, 0.0f, 1.0f },
-        { rectSCinLFO, 0.0f, 1.0f },
-        { feedback, 0.25f, 0.5f }, // the middle half: no runaway feedback
-        { xtalk, 0.0f, 1.0f },
-        { levelDelta, 0.0f, 1.0f },
-        { timeDelta, 0.0f, 1.0f },
-        { timeSmoothing, 0.0f, 1.0f },
-        { timeLinSmoothing, 0.0f, 1.0f },
-        { timeSmtRatio, 0.0f, 1.0f },
-        { timeUnit, 0.0f, 1.0f },
-        { timeMTName, 0.0f, 1.0f },
-        { timeSmpName, 0.0f, 1.0f },
-        { timeMS, 0.0f, 1.0f },
-        { timeHZ, 0.0f, 1.0f },
-        { timeBPM, 0.0f, 1.0f },
-        { timeNN, 0.0f, 1.0f },
-        { timeModAmt, 0.0f, 1.0f },
-        { FxRouting, 0.0f, 1.0f },
-        { FxType, 0.0f, 1.0f },
-        { LPF, 0.0f, 1.0f },
-        { HPF, 0.0f, 1.0f },
-        { Saturation, 0.0f, 1.0f },
-        { midiTap, 0.0f, 1.0f },
-        { amLen, 0.0f, 1.0f },
-        { amAmount, 0.0f, 1.0f },
-        { threshold, 0.0f, 1.0f },
-        { duckAmt, 0.0f, 1.0f },
-        { duckRel, 0.0f, 1.0f },
-        { duckKnee, 0.0f, 1.0f },
-        { interpolation, 0.0f, 1.0f },
-        { monoInput, 0.0f, 0.75f }, // on one time in six
+    static const juce::StringArray ids {
+        drywet,    width,         polarity,         midiImp,       lfoSync,    speedHz,    speedSync,
+        shape,     phaseDelta,    numSteps,         rectSCinLFO,   feedback,   xtalk,      levelDelta,
+        timeDelta, timeSmoothing, timeLinSmoothing, timeSmtRatio,  timeUnit,   timeMTName, timeSmpName,
+        timeMS,    timeHZ,        timeBPM,          timeNN,        timeModAmt, FxRouting,  FxType,
+        LPF,       HPF,           Saturation,       midiTap,       amLen,      amAmount,   threshold,
+        duckAmt,   duckRel,       duckKnee,         interpolation, monoInput
     };
-    return ranges;
+    return ids;
 }
 
 void Programs::setParameterToDefault (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID)
@@ -91,8 +60,8 @@ void Programs::randomizeParameter (juce::AudioProcessorValueTreeState& parameter
 
 void Programs::loadDefault (juce::AudioProcessorValueTreeState& parameters, PresetsHandler& presets, bool mixLocked)
 {
-    for (const auto& id : defaultProgramIDs())
-        if (! (mixLocked && id == ParamIDs::drywet))
+    for (const auto& id : defaultProgramOrder())
+        if (isResetByDefaultProgram (id) && ! (mixLocked && id == ParamIDs::drywet))
             setParameterToDefault (parameters, id);
 
     presets.setProgramName (PresetsHandler::defaultProgramName);
@@ -102,9 +71,9 @@ void Programs::loadDefault (juce::AudioProcessorValueTreeState& parameters, Pres
 void Programs::loadRandom (juce::AudioProcessorValueTreeState& parameters, juce::Random& random,
                            PresetsHandler& presets, bool mixLocked)
 {
-    for (const auto& r : randomProgramRanges())
-        if (! (mixLocked && r.parameterID == ParamIDs::drywet))
-            randomizeParameter (parameters, random, r.parameterID, r.offset, r.range);
+    for (const auto& id : randomProgramOrder())
+        if (const auto draw = randomProgramDraw (id); draw && ! (mixLocked && id == ParamIDs::drywet))
+            randomizeParameter (parameters, random, id, draw->offset, draw->range);
 
     presets.setProgramName (randomProgramName);
     presets.setProgramDescription (randomProgramDescription, true);

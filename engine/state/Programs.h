@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <vector>
 
 class PresetsHandler;
 
@@ -15,19 +14,10 @@ public:
         "Current settings have been randomly generated. Click here to enter a description."
     };
 
-    // Normalised draw range of one randomized parameter.
-    struct RandomRange
-    {
-        juce::String parameterID;
-        float offset;
-        float range;
-    };
-
-    // The 45 IDs the default program resets, in order ("voicesteal" is never reset).
-    static const juce::StringArray& defaultProgramIDs();
-
-    // The 40 randomized IDs with their ranges, in order.
-    static const std::vector<RandomRange>& randomProgramRanges();
+    // The order in which each program sets its parameters; what it does with each is a column of
+    // the parameter layout (isResetByDefaultProgram, randomProgramDraw).
+    static const juce::StringArray& defaultProgramOrder();
+    static const juce::StringArray& randomProgramOrder();
 
     // Sets the parameter to its default. Any thread (the panic reset runs it on the audio thread).
     static void setParameterToDefault (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID);

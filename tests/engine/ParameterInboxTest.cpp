@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <thread>
 
@@ -58,10 +59,12 @@ TEST (ParameterInboxTest, TheLastValuePostedFromAnotherThreadIsNeverLost)
 {
     ParameterInbox<2> inbox;
     constexpr int posts = 200000;
+    std::atomic<bool> posted { false };
 
     std::thread listener ([&] {
         for (int i = 1; i <= posts; ++i)
             inbox.post (i % 2, (float) i);
+        posted = true;
     });
 
     float last[2] = { 0.0f, 0.0f };
@@ -76,7 +79,9 @@ TEST (ParameterInboxTest, TheLastValuePostedFromAnotherThreadIsNeverLost)
             }
     };
 
-    while (last[0] < (float) posts)
+    // Takes race with the posts until the listener is done; a lost value then fails the checks
+    // below instead of keeping a loop waiting for it.
+    while (! posted)
         drain();
     listener.join();
     drain();

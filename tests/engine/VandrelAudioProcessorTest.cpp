@@ -100,4 +100,25 @@ TEST (VandrelAudioProcessorTest, SurvivesPrepareReleaseAndPrepareAgain)
         for (int i = 0; i < 64; ++i)
             EXPECT_TRUE (std::isfinite (buffer.getSample (ch, i)));
 }
+// A parameter that no stage hears and the audio thread does not read would change nothing.
+TEST (VandrelAudioProcessorTest, EveryParameterReachesTheAudioPath)
+{
+    // Parameters that only the editor or the state read: none so far.
+    const juce::StringArray onlyEditorOrState {};
+
+    VandrelAudioProcessor processor;
+    const auto listened = processor.getListenedParameterIDs();
+    const auto raw = VandrelAudioProcessor::getRawParameterIDs();
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+        EXPECT_TRUE (listened.contains (id) || raw.contains (id) || onlyEditorOrState.contains (id)) << id;
+    }
+
+    // A listener for an ID the layout does not have hears nothing.
+    for (const auto& ids : { listened, raw, onlyEditorOrState })
+        for (const auto& id : ids)
+            EXPECT_NE (processor.parameters.getParameter (id), nullptr) << id;
+}
 } // namespace

@@ -7,7 +7,8 @@
 #include <utility>
 
 // Hands parameter values to an engine stage through its listener, as the processor's parameter
-// state does. Values given before prepare take effect without a ramp.
+// state does. Values given before prepare take effect without a ramp; later ones when the stage
+// takes its changes (takeParameterChanges), which the processor does at the top of each block.
 namespace StageSettings
 {
 using Settings = std::initializer_list<std::pair<juce::String, float>>;
@@ -25,6 +26,14 @@ inline void set (juce::AudioProcessorValueTreeState::Listener& stage, Settings s
     set<Settings> (stage, settings);
 }
 
+// Posts the values and takes them, as the processor does at the top of a block.
+template <typename Stage>
+void apply (Stage& stage, Settings settings)
+{
+    set (stage, settings);
+    stage.takeParameterChanges();
+}
+
 template <typename Stage, typename... PrepareArguments>
 void prepareWith (Stage& stage, Settings settings, PrepareArguments... prepareArguments)
 {
@@ -39,6 +48,7 @@ class StageTest : public ::testing::Test
 {
 protected:
     void set (const juce::String& id, float value) { stage.parameterChanged (id, value); }
+    void take() { stage.takeParameterChanges(); }
 
     template <typename... PrepareArguments>
     void prepareWith (StageSettings::Settings settings, PrepareArguments... prepareArguments)

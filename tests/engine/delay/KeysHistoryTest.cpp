@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/delay/KeysHistory.h"
+#include "support/StageSettings.h"
 
 #include <ostream>
 #include <vector>
@@ -54,8 +55,10 @@ class KeysHistoryTest : public ::testing::Test
 protected:
     void SetUp() override { keys.prepare (output); }
 
+    // One block: the changes, then the notes.
     std::vector<Event> run (const std::vector<Event>& input, int numSamples = 512)
     {
+        keys.takeParameterChanges();
         keys.process (toBuffer (input), output, numSamples);
         return toEvents (output);
     }
@@ -118,8 +121,8 @@ TEST_F (KeysHistoryTest, NotePrioritySequences)
         KeysHistory fresh;
         juce::MidiBuffer out;
         fresh.prepare (out);
-        fresh.parameterChanged (ParamIDs::timeSmoothing, 0.0f);
-        fresh.parameterChanged (ParamIDs::voicesteal, (float) c.priority);
+        StageSettings::apply (fresh,
+                              { { ParamIDs::timeSmoothing, 0.0f }, { ParamIDs::voicesteal, (float) c.priority } });
 
         fresh.process (toBuffer (c.input), out, 512);
         EXPECT_EQ (toEvents (out), c.expected) << c.name;

@@ -50,7 +50,8 @@ protected:
             rate, block);
     }
 
-    // write, read, advance per block, with the delay of each channel held at timeL/timeR seconds.
+    // The changes, then write, read, advance per block, with the delay of each channel held at
+    // timeL/timeR seconds.
     void run (const Signal& inL, const Signal& inR, double timeL, double timeR)
     {
         const int total = (int) inL.size();
@@ -70,6 +71,7 @@ protected:
                 times.setSample (1, i, timeR);
             }
 
+            delay.takeParameterChanges();
             delay.write (work, n);
             delay.read (work, times, n);
             delay.advanceWriteIndex (n);
@@ -298,13 +300,13 @@ TEST_F (StereoDelayTest, OutOfRangeChoiceValuesAreLimited)
     prepare (48000.0, 512);
     set (ParamIDs::interpolation, 7.0f);
     set (ParamIDs::FxRouting, -3.0f);
-    delay.applyParameterChanges();
+    delay.takeParameterChanges();
     EXPECT_EQ (delay.getInterpolation(), 2);
     EXPECT_EQ (delay.getRouting(), 0);
 
     set (ParamIDs::interpolation, std::numeric_limits<float>::quiet_NaN());
     set (ParamIDs::FxRouting, 2.5f); // ties to even
-    delay.applyParameterChanges();
+    delay.takeParameterChanges();
     EXPECT_EQ (delay.getInterpolation(), 2);
     EXPECT_EQ (delay.getRouting(), 2);
 }

@@ -41,10 +41,12 @@ protected:
 
     void apply (const Settings& settings) { StageSettings::set (*adapter, settings); }
 
+    // One block: the changes, then the time.
     void render (double bpm = 120.0, const juce::MidiBuffer& notes = {}, double lfoValue = 0.0, int n = blockSize)
     {
         for (int ch = 0; ch < 2; ++ch)
             juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), lfoValue, blockSize);
+        adapter->takeParameterChanges();
         adapter->render (bpm, notes, timeBuffer, n);
     }
 
@@ -89,6 +91,29 @@ TEST_F (TimeComputerAdapterTest, EveryUnitConvertsToSeconds)
         render (c.bpm);
         EXPECT_NEAR (left (0), c.expected, 1e-12) << c.name;
         EXPECT_NEAR (right (blockSize - 1), c.expected, 1e-12) << c.name;
+    }
+}
+
+TEST_F (TimeComputerAdapterTest, EveryComputerStartsFromItsParametersDefault)
+{
+    // Only the unit is chosen: each computer shows the value it was built with.
+    const std::pair<int, double> cases[] = {
+        { 0, 10.0 * secondsPerMetre },
+        { 1, 1024.0 / 48000.0 },
+        { 2, 0.5 },
+        { 3, 0.375 },
+        { 4, 1.0 / 50.0 },
+        { 5, 1.0 / 110.0 },
+        { 6, 1.0 / 110.0 },
+    };
+
+    for (const auto& [unit, expected] : cases)
+    {
+        renew();
+        prepare ({ { ParamIDs::timeUnit, (float) unit } });
+        render();
+        EXPECT_NEAR (left (0), expected, 1e-12) << unit;
+        EXPECT_NEAR (right(), expected, 1e-12) << unit;
     }
 }
 
@@ -261,7 +286,7 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 
     for (const double rate : { 8000.0, 384000.0 })
     {
-        for (int unit = 0; unit < TimeComputer::numUnits; ++unit)
+        for (int unit = 0; unit < TimeUnits::numUnits; ++unit)
         {
             renew();
             prepare ({ { ParamIDs::timeUnit, (float) unit }, { ParamIDs::timeModAmt, 12000.0f } }, rate);
@@ -310,13 +335,13 @@ TEST_F (TimeComputerAdapterTest, AChangeAfterTheBlocksSnapshotWaitsForTheNextBlo
 
     // The processor takes the block's settings, sees no modulation and skips the LFO, so the
     // buffer still holds the raw phase; then a "Mod amount" change lands.
-    adapter->applyParameterChanges();
+    adapter->takeParameterChanges();
     ASSERT_FALSE (adapter->usesModulation());
     apply ({ { ParamIDs::timeModAmt, 12000.0f } });
 
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (timeBuffer.getWritePointer (ch), 0.9, blockSize);
-    adapter->renderApplied (120.0, {}, timeBuffer, blockSize);
+    adapter->render (120.0, {}, timeBuffer, blockSize);
     EXPECT_NEAR (left(), 0.5, 1e-12);
     EXPECT_NEAR (right(), 0.5, 1e-12);
 

@@ -33,7 +33,7 @@ protected:
 
 TEST_F (TimeComputerTest, GlideStartsFromFirstBlockTarget)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.prepare (sampleRate, blockSize);
     ASSERT_GT (computer.getGlideTime(), 0.0);
 
@@ -47,7 +47,7 @@ TEST_F (TimeComputerTest, GlideStartsFromFirstBlockTarget)
 
 TEST_F (TimeComputerTest, ExponentialGlideReaches99Point33PercentAfterGlideTime)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.set (ParamIDs::timeSmtRatio, 0.0f); // no corner stage: the bare one-pole curve
     computer.prepare (sampleRate, blockSize);
     render (computer);
@@ -67,7 +67,7 @@ TEST_F (TimeComputerTest, ExponentialGlideReaches99Point33PercentAfterGlideTime)
 
 TEST_F (TimeComputerTest, LinearGlideReachesMidpointAtHalfGlideTime)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.set (ParamIDs::timeSmtRatio, 0.0f);
     computer.set (ParamIDs::timeLinSmoothing, 1.0f);
     computer.prepare (sampleRate, blockSize);
@@ -87,7 +87,7 @@ TEST_F (TimeComputerTest, LinearGlideReachesMidpointAtHalfGlideTime)
 
 TEST_F (TimeComputerTest, ModulationAmountRampsOver239SamplesAt48k)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.set (ParamIDs::timeSmoothing, 0.0f);
     computer.prepare (sampleRate, blockSize);
 
@@ -113,11 +113,11 @@ TEST_F (TimeComputerTest, ModulationAddsInUnitMeasureAndMultipliesForTempo)
     };
 
     const Case cases[] {
-        { "ms adds milliseconds", 500.0, TimeComputer::milliseconds, 100.0f, 0.5, 0.55 },
-        { "NN adds cents", 45.0, TimeComputer::noteNumber, 1200.0f, 1.0, 1.0 / 220.0 },
-        { "Meters adds decimetres", 10.0, TimeComputer::meters, 10.0f, 1.0, 11.0 * 0.002914602156805596 },
-        { "BPM up by thousandths", 375.0, TimeComputer::tempo, 100.0f, 1.0, 0.4125 },
-        { "BPM down by thousandths", 375.0, TimeComputer::tempo, 100.0f, -1.0, 0.3375 },
+        { "ms adds milliseconds", 500.0, TimeUnits::milliseconds, 100.0f, 0.5, 0.55 },
+        { "NN adds cents", 45.0, TimeUnits::noteNumber, 1200.0f, 1.0, 1.0 / 220.0 },
+        { "Meters adds decimetres", 10.0, TimeUnits::meters, 10.0f, 1.0, 11.0 * 0.002914602156805596 },
+        { "BPM up by thousandths", 375.0, TimeUnits::tempo, 100.0f, 1.0, 0.4125 },
+        { "BPM down by thousandths", 375.0, TimeUnits::tempo, 100.0f, -1.0, 0.3375 },
     };
 
     for (const auto& c : cases)
@@ -135,7 +135,7 @@ TEST_F (TimeComputerTest, ModulationAddsInUnitMeasureAndMultipliesForTempo)
 
 TEST_F (TimeComputerTest, NonFiniteSettingsAreIgnored)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.prepare (sampleRate, blockSize);
     render (computer);
 
@@ -155,7 +155,7 @@ TEST_F (TimeComputerTest, NonFiniteSettingsAreIgnored)
 
 TEST_F (TimeComputerTest, UnknownKeyChangesNothing)
 {
-    TimeComputer computer (500.0, TimeComputer::milliseconds);
+    TimeComputer computer (500.0, TimeUnits::milliseconds);
     computer.set ("timeMS", 100.0f);
     computer.set ("", 100.0f);
     EXPECT_DOUBLE_EQ (computer.getBaseTime (0), 500.0);

@@ -1,7 +1,8 @@
 // What every effect owes the delay line, whatever it does to the sound: finite output at every
-// rate (under its own ceiling where it has one), a block path that gives what the per-sample path
-// gives, no bad sample kept in its state, and an empty block that changes nothing. One table row
-// per effect; a row states only where an effect's stress or checks differ from the others'.
+// rate under a ceiling of its own, an amount change that takes its ramp length, a block path that
+// gives what the per-sample path gives, no bad sample kept in its state, and an empty block that
+// changes nothing. One table row per effect; each states its ramp length and ceiling, and
+// otherwise only where its stress or checks differ from the others'.
 
 #include "EffectStress.h"
 
@@ -20,6 +21,7 @@
 #include "engine/effects/Spring.h"
 #include "engine/effects/Tape.h"
 #include "engine/effects/Tube.h"
+#include "engine/filters/MultiBiquad.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +78,33 @@ struct Recovery
     juce::int64 seed = 3, freshSeed = 9;
 };
 
+// A stressed instance and what the run fed it, for a ceiling that follows the input.
+struct Stressed
+{
+    const Fx& fx;
+    double sampleRate;
+    float amount;
+    float inputPeak;
+};
+
 struct EffectCase
 {
     std::string name;
+    int rampLength; // samples an amount change takes at 44.1 kHz; 0: it applies at once
+    std::function<float (const Stressed&)> ceiling;
     std::function<std::unique_ptr<Fx> (double sampleRate, float amount)> make;
-    std::function<void (Fx&, juce::int64)> reseed;  // for effects that draw random numbers
-    std::function<float (const Fx&)> ceiling;       // for effects with a ceiling of their own
+    std::function<void (Fx&, juce::int64)> reseed; // for effects that draw random numbers
     Stress stress;
     BlockMatch match;
     Recovery recovery;
 };
+
+constexpr int fiveMs = 220; // floor (44100 x 0.005)
+constexpr int atOnce = 0;
+constexpr float halfPi = 1.5707964f;
+
+// Room for float rounding where an output may meet its bound exactly.
+constexpr float rounding = 1.0001f;
 
 // Set to the amount, then prepared, as the multieffect does: every ramp starts at its setting.
 template <typename Effect>
@@ -108,39 +127,65 @@ std::unique_ptr<Fx> setAfterPrepare (double sampleRate, float amount)
 }
 
 template <typename Effect>
-EffectCase effectCase (const std::string& name)
+EffectCase effectCase (const std::string& name, int rampLength, std::function<float (const Stressed&)> ceiling)
 {
     EffectCase c;
     c.name = name;
+    c.rampLength = rampLength;
+    c.ceiling = std::move (ceiling);
     c.make = preparedAt<Effect>;
     return c;
 }
 
+template <typename Effect>
+const Effect& as (const Stressed& s)
+{
+    return static_cast<const Effect&> (s.fx);
+}
+
+// Never louder than the loudest sample it was given.
+float loudestInput (const Stressed& s)
+{
+    return s.inputPeak * rounding;
+}
+
 EffectCase asperity()
 {
-    auto c = effectCase<Asperity> ("Asperity");
-    c.reseed = [] (Fx& fx, juce::int64 seed) { static_cast<Asperity&> (fx).setRandomSeed (seed); };
     // Filtered uniform noise stays well inside ±1, so the gain stays below 1 + 13 × 1.25.
-    c.ceiling = [] (const Fx&) { return 17.25f; };
+    auto c = effectCase<Asperity> ("Asperity", atOnce, [] (const Stressed&) { return 17.25f; });
+    c.reseed = [] (Fx& fx, juce::int64 seed) { static_cast<Asperity&> (fx).setRandomSeed (seed); };
     c.stress = { { 1.0f }, 2.0, 1.0f, 0.0, 0.0f };
     return c;
 }
 
 EffectCase bbSaturation()
 {
-    auto c = effectCase<BBSaturation> ("BBSaturation");
+    // Inside ±1 the polynomial stays under 1 + q + c; outside, its tangent lines rise with a slope
+    // under 1 + 2q + 3c from an offset under q + 2c.
+    auto c = effectCase<BBSaturation> ("BBSaturation", fiveMs, [] (const Stressed& s) {
+        const auto q = std::abs (as<BBSaturation> (s).getQuadraticTarget());
+        const auto k = std::abs (as<BBSaturation> (s).getCubicTarget());
+        return ((1.0f + 2.0f * q + 3.0f * k) * std::max (s.inputPeak, 1.0f) + q + 2.0f * k) * rounding;
+    });
     // Its tangent lines grow without bound: above unity gain in a loop it diverges on its own
     // (inside "Bucket" the fold-back bounds it).
     c.stress.loopSeconds = 0.0;
     return c;
 }
 
+EffectCase bitCrush()
+{
+    // Rounding moves a sample by half a step at most.
+    return effectCase<BitCrush> ("BitCrush", fiveMs, [] (const Stressed& s) {
+        return (s.inputPeak + 1.0f / as<BitCrush> (s).getLevelsTarget()) * rounding;
+    });
+}
+
 EffectCase bucketBrigade()
 {
-    auto c = effectCase<BucketBrigade> ("BucketBrigade");
-    c.ceiling = [] (const Fx& fx) {
-        return effect_stress::foldbackCeiling (static_cast<const BucketBrigade&> (fx).getFoldback());
-    };
+    auto c = effectCase<BucketBrigade> ("BucketBrigade", fiveMs, [] (const Stressed& s) {
+        return effect_stress::foldbackCeiling (as<BucketBrigade> (s).getFoldback());
+    });
     c.stress.blockNoise = 4.0f;
     c.match = { 48000.0, 0.7f, 0.3f, 200, 20, 21, 0.8f, 1.0e-4f };
     c.recovery.amount = 0.8f;
@@ -152,21 +197,32 @@ EffectCase bucketBrigade()
     return c;
 }
 
+EffectCase compander()
+{
+    // The gain (3.548 × envelope)^p, with the envelope between its floor and the loudest input.
+    return effectCase<Compander> ("Compander", atOnce, [] (const Stressed& s) {
+        const auto exponent = as<Compander> (s).getExponent();
+        const auto envelope =
+            exponent < 0.0f ? RFEnvelope::outputFloor : std::max (s.inputPeak, RFEnvelope::outputFloor);
+        return s.inputPeak * std::pow (Compander::unityScale * envelope, exponent) * rounding;
+    });
+}
+
 EffectCase tape()
 {
-    auto c = effectCase<Tape> ("Tape");
+    auto c =
+        effectCase<Tape> ("Tape", fiveMs, [] (const Stressed& s) { return effect_stress::tapeCeiling (as<Tape> (s)); });
     c.make = setAfterPrepare<Tape>;
     c.reseed = [] (Fx& fx, juce::int64 seed) { static_cast<Tape&> (fx).setRandomSeed (seed); };
-    c.ceiling = [] (const Fx& fx) { return effect_stress::tapeCeiling (static_cast<const Tape&> (fx)); };
     c.match = { 48000.0, 0.6f, notANumber, 256, 20, 8, 0.8f, 1.0e-4f };
     return c;
 }
 
 EffectCase dynamicLowShelf()
 {
-    auto c = effectCase<DynamicLowShelf> ("DynamicLowShelf");
+    // A convex mix of inputs never exceeds them.
+    auto c = effectCase<DynamicLowShelf> ("DynamicLowShelf", atOnce, [] (const Stressed&) { return 10.0f; });
     c.make = setAfterPrepare<DynamicLowShelf>;
-    c.ceiling = [] (const Fx&) { return 10.0f; }; // a convex mix of inputs never exceeds them
     c.stress = { { 1.0f }, 0.0, 0.0f, 1.0, 0.9f };
     c.recovery.badSamples = { { notANumber, infinity }, { 1.0e30f, -1.0e30f } };
     c.recovery.steadyLeft = 0.3f;
@@ -179,30 +235,84 @@ EffectCase dynamicLowShelf()
     return c;
 }
 
+EffectCase foldback()
+{
+    return effectCase<Foldback> ("Foldback", fiveMs,
+                                 [] (const Stressed& s) { return effect_stress::foldbackCeiling (as<Foldback> (s)); });
+}
+
 EffectCase mildOverdrive()
 {
-    auto c = effectCase<MildOverdrive> ("MildOverdrive");
+    auto c = effectCase<MildOverdrive> ("MildOverdrive", fiveMs, [] (const Stressed& s) {
+        return halfPi * as<MildOverdrive> (s).getMakeupTarget() * rounding;
+    });
     c.match = { 44100.0, 0.2f, 0.6f, 64, 8, 3, 1.0f, 1.0e-5f }; // ramps: the first blocks go by sample
     return c;
 }
 
 EffectCase overdrive()
 {
-    auto c = effectCase<Overdrive> ("Overdrive");
+    auto c = effectCase<Overdrive> ("Overdrive", fiveMs, [] (const Stressed& s) {
+        return halfPi * as<Overdrive> (s).getMakeupTarget() * rounding;
+    });
     c.match = { 48000.0, 0.3f, notANumber, 64, 1, 7, 1.0f, 1.0e-6f };
     return c;
 }
 
+EffectCase rfEnvelope()
+{
+    // A weighted mean of the rectified input, floored.
+    return effectCase<RFEnvelope> ("RFEnvelope", atOnce, [] (const Stressed& s) {
+        return std::max (s.inputPeak, RFEnvelope::outputFloor) * rounding;
+    });
+}
+
+// The chain's stages computed in double from their design, without the effect's own code: the
+// absolute sum of the chain's impulse response bounds its gain for any input.
+float springGain (const Spring& spring, double sampleRate)
+{
+    const auto design =
+        MultiBiquad::design (MultiBiquad::allPass, sampleRate, (double) spring.getFrequency(), (double) 0.3333f);
+    const auto* k = design.coefficients; // b0, b1, b2, a1, a2
+
+    std::vector<double> response ((size_t) (sampleRate * 0.5), 0.0);
+    response[0] = 1.0;
+    for (int stage = 0; stage < spring.getActiveStages(); ++stage)
+    {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        for (auto& v : response)
+        {
+            const auto y = k[0] * v + k[1] * x1 + k[2] * x2 - k[3] * y1 - k[4] * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    }
+
+    double sum = 0.0;
+    for (const auto v : response)
+        sum += std::abs (v);
+    return (float) sum;
+}
+
 EffectCase spring()
 {
-    auto c = effectCase<Spring> ("Spring");
+    auto c = effectCase<Spring> ("Spring", atOnce, [] (const Stressed& s) {
+        return s.inputPeak * springGain (as<Spring> (s), s.sampleRate) * rounding;
+    });
     c.match = { 44100.0, 0.4f, notANumber, 128, 4, 11, 1.0f, 1.0e-4f };
     return c;
 }
 
 EffectCase tube()
 {
-    auto c = effectCase<Tube> ("Tube");
+    // The arctangent stage's limit, through the 30 Hz high-pass, whose impulse response sums to
+    // less than 2.5 in absolute value.
+    auto c = effectCase<Tube> ("Tube", fiveMs, [] (const Stressed& s) {
+        return halfPi * as<Tube> (s).getOverdrive().getMakeupTarget() * 2.5f;
+    });
     // Switched on to 0.7: the first blocks cover the 5 ms ramp (per-sample fallback), the later
     // ones the steady state.
     c.match = { 48000.0, 0.0f, 0.7f, 64, 8, 7, 1.0f, 1.0e-5f };
@@ -211,30 +321,23 @@ EffectCase tube()
 
 EffectCase downsampler()
 {
-    auto c = effectCase<Downsampler> ("Downsampler");
+    auto c = effectCase<Downsampler> ("Downsampler", atOnce, loudestInput);
     // It holds the sample it took, a bad one too, for at most 99 more samples, also across a reset.
     c.recovery.settlingSamples = 100;
     c.recovery.resetRestoresFreshState = false;
     return c;
 }
 
+EffectCase looseCable()
+{
+    return effectCase<LooseCable> ("LooseCable", atOnce, loudestInput);
+}
+
 std::vector<EffectCase> allEffects()
 {
-    return { asperity(),
-             bbSaturation(),
-             effectCase<BitCrush> ("BitCrush"),
-             bucketBrigade(),
-             effectCase<Compander> ("Compander"),
-             downsampler(),
-             dynamicLowShelf(),
-             effectCase<Foldback> ("Foldback"),
-             effectCase<LooseCable> ("LooseCable"),
-             mildOverdrive(),
-             overdrive(),
-             effectCase<RFEnvelope> ("RFEnvelope"),
-             spring(),
-             tape(),
-             tube() };
+    return { asperity(),    bbSaturation(),    bitCrush(), bucketBrigade(), compander(),
+             downsampler(), dynamicLowShelf(), foldback(), looseCable(),    mildOverdrive(),
+             overdrive(),   rfEnvelope(),      spring(),   tape(),          tube() };
 }
 
 void PrintTo (const EffectCase& c, std::ostream* os)
@@ -252,11 +355,6 @@ protected:
             GetParam().reseed (*fx, seed);
         return fx;
     }
-
-    float ceilingOf (const Fx& fx) const
-    {
-        return GetParam().ceiling ? GetParam().ceiling (fx) : std::numeric_limits<float>::max();
-    }
 };
 
 TEST_P (EffectPropertiesTest, FiniteAndUnderItsCeilingAtEveryRate)
@@ -269,13 +367,19 @@ TEST_P (EffectPropertiesTest, FiniteAndUnderItsCeilingAtEveryRate)
         {
             SCOPED_TRACE (juce::String (rate) + " Hz, amount " + juce::String (amount));
             auto fx = make (rate, amount, 42);
-            const auto ceiling = ceilingOf (*fx);
+
+            // An effect may still hold what an earlier run fed it.
+            float fedPeak = 0.0f;
+            const auto ceiling = [&] (const effect_stress::Extremes& run) {
+                fedPeak = std::max (fedPeak, run.inputPeak);
+                return GetParam().ceiling ({ *fx, rate, amount, fedPeak });
+            };
 
             if (stress.blockSeconds > 0.0)
             {
                 const auto blocks = effect_stress::runBlocks (*fx, rate, stress.blockSeconds, 512, stress.blockNoise);
                 EXPECT_TRUE (blocks.allFinite);
-                EXPECT_LT (blocks.peak, ceiling);
+                EXPECT_LT (blocks.peak, ceiling (blocks));
             }
 
             if (stress.loopSeconds > 0.0)
@@ -283,10 +387,51 @@ TEST_P (EffectPropertiesTest, FiniteAndUnderItsCeilingAtEveryRate)
                 const auto loop =
                     effect_stress::runFeedbackLoop (*fx, rate, stress.loopSeconds, stress.loopFeedback, 1.0f);
                 EXPECT_TRUE (loop.allFinite);
-                EXPECT_LT (loop.peak, ceiling);
+                EXPECT_LT (loop.peak, ceiling (loop));
             }
         }
     }
+}
+
+// After k silent samples an amount change has run k steps of its ramp (silence leaves every
+// effect's state as a fresh one's); a probe then shows whether the effect answers as one set to
+// the new amount from the start.
+TEST_P (EffectPropertiesTest, AnAmountChangeTakesItsRampLength)
+{
+    const auto arrivedAfter = [this] (int silentSamples) {
+        auto moving = make (44100.0, 0.3f, 5);
+        moving->setAmount (0.8f);
+        auto settled = make (44100.0, 0.8f, 5);
+
+        for (auto* fx : { moving.get(), settled.get() })
+            for (int i = 0; i < silentSamples; ++i)
+            {
+                float left = 0.0f, right = 0.0f;
+                fx->processSample (&left, &right);
+            }
+
+        for (int i = 0; i < 64; ++i)
+        {
+            const auto x = 0.8f * std::sin (0.3f * (float) i + 0.5f);
+            float a[2] = { x, -0.5f * x };
+            float b[2] = { a[0], a[1] };
+            moving->processSample (a, a + 1);
+            settled->processSample (b, b + 1);
+            if (a[0] != b[0] || a[1] != b[1])
+                return false;
+        }
+        return true;
+    };
+
+    const auto length = GetParam().rampLength;
+    if (length == atOnce)
+    {
+        EXPECT_TRUE (arrivedAfter (0));
+        return;
+    }
+
+    EXPECT_FALSE (arrivedAfter (length - 2)) << "one step before the end of the ramp";
+    EXPECT_TRUE (arrivedAfter (length - 1)) << "at the last step of the ramp";
 }
 
 TEST_P (EffectPropertiesTest, BlockPathMatchesSamplePath)

@@ -63,10 +63,10 @@ class MultieffectTest : public StageTest<Multieffect>
 protected:
     MultieffectTest() { fx.setRandomSeed (1234); }
 
-    void setAndApply (const juce::String& id, float value)
+    void setAndTake (const juce::String& id, float value)
     {
         set (id, value);
-        fx.applyParameterChanges();
+        take();
     }
 
     void prepare (double sampleRate, int blockSize = 512)
@@ -78,7 +78,7 @@ protected:
     Multieffect& fx = stage;
 };
 
-TEST_F (MultieffectTest, ChangesReachTheAudioPathOnlyWhenApplied)
+TEST_F (MultieffectTest, ChangesReachTheAudioPathOnlyWhenTaken)
 {
     prepare (44100.0);
     EXPECT_EQ (fx.getCurrentIndex(), Multieffect::nullIndex);
@@ -90,7 +90,7 @@ TEST_F (MultieffectTest, ChangesReachTheAudioPathOnlyWhenApplied)
     EXPECT_EQ (fx.getCurrentIndex(), Multieffect::nullIndex);
     EXPECT_FALSE (fx.getFilterPair().isLowPassActive());
 
-    fx.applyParameterChanges();
+    take();
     EXPECT_EQ (fx.getSelectedType(), 3);
     EXPECT_EQ (fx.getCurrentIndex(), 3);
     EXPECT_TRUE (fx.getFilterPair().isLowPassActive());
@@ -124,7 +124,7 @@ TEST_F (MultieffectTest, ValuesPostedBeforePrepareAreInForceFromTheFirstSample)
         settled.setRandomSeed (1234);
         settled.prepare (48000.0, 512);
         StageSettings::set (settled, { { ParamIDs::FxType, (float) type }, { ParamIDs::Saturation, 0.5f } });
-        settled.applyParameterChanges();
+        settled.takeParameterChanges();
         settled.prepare (48000.0, 512);
         settled.reset();
 
@@ -145,8 +145,8 @@ TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
             switched.setRandomSeed (1234);
             switched.prepare (48000.0, 512);
             switched.reset();
-            switched.parameterChanged (ParamIDs::FxType, (float) ((type + 1) % Multieffect::numTypes));
-            switched.parameterChanged (ParamIDs::Saturation, 1.0f);
+            StageSettings::apply (switched, { { ParamIDs::FxType, (float) ((type + 1) % Multieffect::numTypes) },
+                                              { ParamIDs::Saturation, 1.0f } });
             juce::AudioBuffer<float> warmUp (2, 512);
             fillNoise (warmUp, random);
             switched.processBlock (warmUp, 512);
@@ -156,15 +156,15 @@ TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
             switched.parameterChanged (ParamIDs::FxType, (float) type);
             if (! amountFirst)
                 switched.parameterChanged (ParamIDs::Saturation, 0.1f);
+            switched.takeParameterChanges();
 
             // The type chosen at amount 0, then switched on at the low amount.
             Multieffect fresh;
             fresh.setRandomSeed (1234);
             fresh.prepare (48000.0, 512);
             fresh.reset();
-            fresh.parameterChanged (ParamIDs::FxType, (float) type);
-            fresh.applyParameterChanges();
-            fresh.parameterChanged (ParamIDs::Saturation, 0.1f);
+            StageSettings::apply (fresh, { { ParamIDs::FxType, (float) type } });
+            StageSettings::apply (fresh, { { ParamIDs::Saturation, 0.1f } });
 
             EXPECT_TRUE (sameOutputOnASine (switched, fresh));
         }
@@ -173,7 +173,7 @@ TEST_F (MultieffectTest, ATypeChosenTogetherWithANewAmountStartsAtThatAmount)
 TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)
 {
     prepare (44100.0);
-    setAndApply (ParamIDs::Saturation, 0.5f);
+    setAndTake (ParamIDs::Saturation, 0.5f);
 
     struct Case { float value; int index; };
     const Case cases[] = {
@@ -184,7 +184,7 @@ TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)
 
     for (const auto& c : cases)
     {
-        setAndApply (ParamIDs::FxType, c.value);
+        setAndTake (ParamIDs::FxType, c.value);
         EXPECT_EQ (fx.getSelectedType(), c.index) << c.value;
         EXPECT_EQ (fx.getCurrentIndex(), c.index) << c.value;
     }
@@ -193,13 +193,13 @@ TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)
 TEST_F (MultieffectTest, TypeChosenAtZeroSaturationWaitsForTheAmount)
 {
     prepare (44100.0);
-    setAndApply (ParamIDs::FxType, 7.0f);
+    setAndTake (ParamIDs::FxType, 7.0f);
     EXPECT_EQ (fx.getCurrentIndex(), Multieffect::nullIndex);
 
-    setAndApply (ParamIDs::Saturation, 0.2f);
+    setAndTake (ParamIDs::Saturation, 0.2f);
     EXPECT_EQ (fx.getCurrentIndex(), 7);
 
-    setAndApply (ParamIDs::Saturation, 0.0f);
+    setAndTake (ParamIDs::Saturation, 0.0f);
     EXPECT_EQ (fx.getCurrentIndex(), Multieffect::nullIndex);
 }
 
@@ -211,13 +211,13 @@ TEST_F (MultieffectTest, ZeroSaturationLeavesEveryTypeBitIdentical)
     for (int type = 0; type < Multieffect::numTypes; ++type)
     {
         // Run the effect first so that it holds state, then turn the amount to 0.
-        setAndApply (ParamIDs::FxType, (float) type);
-        setAndApply (ParamIDs::Saturation, 0.8f);
+        setAndTake (ParamIDs::FxType, (float) type);
+        setAndTake (ParamIDs::Saturation, 0.8f);
         juce::AudioBuffer<float> warmUp (2, 256);
         fillNoise (warmUp, random);
         fx.processBlock (warmUp, 256);
 
-        set (ParamIDs::Saturation, 0.0f);
+        setAndTake (ParamIDs::Saturation, 0.0f);
 
         juce::AudioBuffer<float> block (2, 256);
         fillNoise (block, random);
@@ -241,6 +241,7 @@ TEST_F (MultieffectTest, SwitchingOnTubeDoesNotBurst)
     prepare (44100.0, 2048);
     set (ParamIDs::FxType, 2.0f);
     set (ParamIDs::Saturation, 0.5f);
+    take();
 
     juce::AudioBuffer<float> buffer (2, 2048);
     for (int i = 0; i < 2048; ++i)
@@ -261,6 +262,7 @@ TEST_F (MultieffectTest, SwitchingOnQuantizeDoesNotMute)
     prepare (44100.0, 300);
     set (ParamIDs::FxType, 7.0f);
     set (ParamIDs::Saturation, 0.5f);
+    take();
 
     juce::AudioBuffer<float> buffer (2, 300);
     for (int c = 0; c < 2; ++c)
@@ -319,14 +321,14 @@ TEST_F (MultieffectTest, EveryTypeStaysFiniteInAHotFeedbackLoop)
 TEST_F (MultieffectTest, NaNDoesNotStayAfterReset)
 {
     prepare (44100.0, 128);
-    setAndApply (ParamIDs::LPF, 5000.0f);
-    setAndApply (ParamIDs::HPF, 100.0f);
+    setAndTake (ParamIDs::LPF, 5000.0f);
+    setAndTake (ParamIDs::HPF, 100.0f);
     juce::Random random (9);
 
     for (int type = 0; type < Multieffect::numTypes; ++type)
     {
-        setAndApply (ParamIDs::FxType, (float) type);
-        setAndApply (ParamIDs::Saturation, 0.5f);
+        setAndTake (ParamIDs::FxType, (float) type);
+        setAndTake (ParamIDs::Saturation, 0.5f);
 
         juce::AudioBuffer<float> buffer (2, 128);
         fillNoise (buffer, random);
@@ -365,10 +367,10 @@ TEST_F (MultieffectTest, PrepareAtANewRateReappliesTheCutoffs)
 TEST_F (MultieffectTest, ZeroLengthAndReleasedBlocksAreHarmless)
 {
     prepare (44100.0, 64);
-    setAndApply (ParamIDs::FxType, 4.0f);
-    setAndApply (ParamIDs::Saturation, 1.0f);
-    setAndApply (ParamIDs::LPF, 1000.0f);
-    setAndApply (ParamIDs::HPF, 5000.0f);
+    setAndTake (ParamIDs::FxType, 4.0f);
+    setAndTake (ParamIDs::Saturation, 1.0f);
+    setAndTake (ParamIDs::LPF, 1000.0f);
+    setAndTake (ParamIDs::HPF, 5000.0f);
 
     juce::AudioBuffer<float> buffer (2, 64);
     buffer.clear();

@@ -34,8 +34,10 @@ namespace
                 buffer.setSample (channel, (int) i, phases[i]);
         }
 
+        // One block: the changes, then the LFO.
         void render (double frequency, int numSamples)
         {
+            lfo.takeParameterChanges();
             lfo.setFrequency (frequency);
             lfo.process (buffer, sideChain, numSamples);
         }
@@ -89,8 +91,7 @@ TEST_P (LFOShapeTest, ClosedFormAtPhase)
     const auto c = GetParam();
     LFO lfo;
     lfo.prepare (48000.0);
-    lfo.parameterChanged (ParamIDs::shape, (float) c.shape);
-    lfo.parameterChanged (ParamIDs::numSteps, (float) c.steps);
+    StageSettings::apply (lfo, { { ParamIDs::shape, (float) c.shape }, { ParamIDs::numSteps, (float) c.steps } });
 
     juce::AudioBuffer<double> buffer (2, 4);
     juce::AudioBuffer<float> sideChain (1, 4);
@@ -242,7 +243,7 @@ TEST_P (LFOHostileFrequencyTest, SharpRampJumpsAndSideChainStaysInRange)
     juce::AudioBuffer<double> buffer (2, 512);
     juce::AudioBuffer<float> sideChain (1, 512);
 
-    lfo.parameterChanged (ParamIDs::shape, 10.0f);
+    StageSettings::apply (lfo, { { ParamIDs::shape, 10.0f } });
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 512; ++i)
             buffer.setSample (ch, i, i == 0 ? 0.5 : 0.1);
@@ -253,7 +254,7 @@ TEST_P (LFOHostileFrequencyTest, SharpRampJumpsAndSideChainStaysInRange)
     EXPECT_EQ (buffer.getSample (0, 1), reference.nextDouble()); // no ramp: straight to the target
     EXPECT_EQ (buffer.getSample (1, 1), reference.nextDouble());
 
-    lfo.parameterChanged (ParamIDs::shape, 12.0f);
+    StageSettings::apply (lfo, { { ParamIDs::shape, 12.0f } });
     juce::Random noise (7);
     for (int block = 0; block < 20; ++block)
     {
@@ -286,8 +287,7 @@ TEST_P (LFOSideChainTest, SettlesOnTheLowPassedLevelOnEveryChannel)
     const auto c = GetParam();
     LFO lfo;
     lfo.prepare (44100.0);
-    lfo.parameterChanged (ParamIDs::shape, 12.0f);
-    lfo.parameterChanged (ParamIDs::rectSCinLFO, c.rectify ? 1.0f : 0.0f);
+    StageSettings::apply (lfo, { { ParamIDs::shape, 12.0f }, { ParamIDs::rectSCinLFO, c.rectify ? 1.0f : 0.0f } });
 
     juce::AudioBuffer<double> buffer (2, 4410);
     juce::AudioBuffer<float> sideChain (1, 4410);
@@ -413,6 +413,7 @@ TEST_F (LFOTest, EmptyAndOversizedBlocksAreHarmless)
     juce::AudioBuffer<double> noChannels;
     juce::AudioBuffer<float> noSideChain;
     set (ParamIDs::shape, 12.0f);
+    take();
     lfo.setFrequency (1.0);
     lfo.process (noChannels, noSideChain, 64);
     lfo.process (buffer, noSideChain, 64); // no side chain reads as silence

@@ -25,8 +25,10 @@ namespace
         Phasor& phasor = stage;
         juce::AudioBuffer<double> phases { 2, 2048 };
 
+        // One block: the changes, then the phases.
         void run (int numSamples, double bpm = 120.0, double ppq = 0.0, bool playing = false)
         {
+            phasor.takeParameterChanges();
             phasor.process (bpm, ppq, playing, phases, numSamples);
         }
 
@@ -124,7 +126,7 @@ TEST_P (PhasorRampLengthTest, RampLastsTenMsInSinglePrecision)
     Phasor phasor;
     juce::AudioBuffer<double> phases (2, 1);
     phasor.prepare (sampleRate);
-    phasor.parameterChanged (ParamIDs::speedHz, 2.0f);
+    StageSettings::apply (phasor, { { ParamIDs::speedHz, 2.0f } });
 
     for (int i = 0; i < steps - 1; ++i)
         phasor.process (120.0, 0.0, false, phases, 1);
@@ -153,8 +155,7 @@ TEST_P (PhasorSyncTest, PlayingHostRephasesAtBlockStartAndTempoSetsTheIncrement)
     Phasor phasor;
     juce::AudioBuffer<double> phases (2, 512);
     phasor.prepare (44100.0);
-    phasor.parameterChanged (ParamIDs::lfoSync, 1.0f);
-    phasor.parameterChanged (ParamIDs::speedSync, (float) c.choice);
+    StageSettings::apply (phasor, { { ParamIDs::lfoSync, 1.0f }, { ParamIDs::speedSync, (float) c.choice } });
 
     phasor.process (120.0, 0.0, true, phases, 512);
     const auto increment = c.hzAt120 / 44100.0;
@@ -245,7 +246,7 @@ TEST_P (PhasorOffsetTest, RightLeadsLeftByPhaseDeltaAfterALinearTenMsRamp)
     Phasor phasor;
     juce::AudioBuffer<double> phases (2, 1024);
     phasor.prepare (44100.0);
-    phasor.parameterChanged (ParamIDs::phaseDelta, c.phaseDelta);
+    StageSettings::apply (phasor, { { ParamIDs::phaseDelta, c.phaseDelta } });
     phasor.process (120.0, 0.0, false, phases, 1024);
 
     const auto lead = [&] (int i) { return phases.getSample (1, i) - phases.getSample (0, i); };

@@ -31,8 +31,10 @@ namespace
             juce::FloatVectorOperations::fill (work.getWritePointer (1), wetRight, blockSize);
         }
 
+        // One block: the changes, then the wet input and the mix.
         void run (int numSamples = blockSize, int numOutputs = 2)
         {
+            mixer.takeParameterChanges();
             mixer.applyInputGain (work, numSamples);
             mixer.process (main, work, numSamples, numOutputs);
         }
@@ -105,6 +107,7 @@ TEST_F (OutputMixerTest, InputGainChangeRampsFromTheStartOfTheNextWetBlock)
 {
     prepareWith ({ { ParamIDs::drywet, 0.5f } }, rate);
     set (ParamIDs::inputGain, -12.0f);
+    take();
 
     fill (0.0f, 0.0f, 1.0f, 1.0f);
     mixer.applyInputGain (work, blockSize);
@@ -175,7 +178,7 @@ TEST_F (OutputMixerTest, MuteFadesDryAndWetOutOverFiveMilliseconds)
     {
         OutputMixer fresh;
         StageSettings::prepareWith (fresh, { { ParamIDs::drywet, 0.5f } }, c.rate);
-        fresh.parameterChanged (ParamIDs::mute, 1.0f);
+        StageSettings::apply (fresh, { { ParamIDs::mute, 1.0f } });
         fill (1.0f, 1.0f, 1.0f, 1.0f);
         fresh.process (main, work, blockSize, 2);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "engine/ParameterLayout.h"
+#include "engine/state/Programs.h"
 #include "tests/engine/state/StateTestSupport.h"
 
 using namespace StateTestSupport;
@@ -53,6 +56,63 @@ TEST_F (ProgramsTest, DefaultResetsAllButNotePriority)
     EXPECT_EQ (processor.presetsHandler.programName.get(), "Default program");
     EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
     processor.removeListener (&gestures);
+}
+
+TEST_F (ProgramsTest, DefaultResetsInItsOwnOrder)
+{
+    // Neither the host's order nor the randomised program's: a host records the edits in this order.
+    const juce::StringArray expected {
+        "drywet",       "mute",       "width",      "polarity",      "midiImp",
+        "inputGain",    "outputGain", "lfoSync",    "speedHz",       "speedSync",
+        "shape",        "phaseDelta", "numSteps",   "rectSCinLFO",   "feedback",
+        "xtalk",        "levelDelta", "timeDelta",  "timeSmoothing", "timeLinSmoothing",
+        "timeSmtRatio", "timeUnit",   "timeModAmt", "timeMTName",    "timeSmpName",
+        "timeMS",       "timeHZ",     "timeBPM",    "timeNN",        "timeTune",
+        "FxRouting",    "FxType",     "LPF",        "HPF",           "Saturation",
+        "midiTap",      "amLen",      "amAmount",   "threshold",     "duckAmt",
+        "duckRel",      "duckSide",   "duckKnee",   "interpolation", "monoInput",
+    };
+
+    struct GestureOrder : GestureCounter
+    {
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
+        {
+            ids.add (dynamic_cast<juce::RangedAudioParameter&> (*p->getParameters()[index]).getParameterID());
+        }
+
+        juce::StringArray ids;
+    } order;
+
+    setAllAwayFromDefaults (processor);
+    processor.addListener (&order);
+    processor.loadDefaultProgram();
+    processor.removeListener (&order);
+
+    EXPECT_EQ (order.ids, expected);
+}
+
+// Each program's order list holds exactly the parameters its column of the layout takes, each once.
+TEST_F (ProgramsTest, OrderListsHoldExactlyThePartsOfTheirColumns)
+{
+    const auto timesIn = [] (const juce::StringArray& list, const juce::String& id) {
+        return (int) std::count (list.begin(), list.end(), id);
+    };
+
+    int reset = 0, drawn = 0;
+    for (auto* p : parametersOf (processor))
+    {
+        const auto& id = p->getParameterID();
+        const auto resets = isResetByDefaultProgram (id);
+        const auto draws = randomProgramDraw (id).has_value();
+        EXPECT_EQ (timesIn (Programs::defaultProgramOrder(), id), resets ? 1 : 0) << id;
+        EXPECT_EQ (timesIn (Programs::randomProgramOrder(), id), draws ? 1 : 0) << id;
+        reset += resets ? 1 : 0;
+        drawn += draws ? 1 : 0;
+    }
+
+    // Nothing outside the layout.
+    EXPECT_EQ (Programs::defaultProgramOrder().size(), reset);
+    EXPECT_EQ (Programs::randomProgramOrder().size(), drawn);
 }
 
 TEST_F (ProgramsTest, RandomLeavesSixParametersAlone)
