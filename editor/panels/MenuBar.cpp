@@ -2,6 +2,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/panels/NativeMenuBarDialogs.h"
+#include "editor/widgets/FittedText.h"
 #include "VandrelArtwork.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
@@ -131,7 +132,15 @@ void MenuBar::paint (juce::Graphics& g)
 
 void MenuBar::presetNameChanged (const juce::String& newName)
 {
-    nameLabel->setText (newName, juce::sendNotification);
+    // Only what the label can show, as JUCE draws it: squeezed down to its minimum scale first.
+    auto minimumScale = nameLabel->getMinimumHorizontalScale();
+    if (minimumScale <= 0.0f)
+        minimumScale = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto textArea = nameLabel->getBorderSize().subtractedFrom (nameLabel->getLocalBounds());
+    const auto font = nameLabel->getLookAndFeel().getLabelFont (*nameLabel);
+
+    nameLabel->setText (FittedText::cutToWidth (newName, font, (float) textArea.getWidth() / minimumScale),
+                        juce::sendNotification);
 }
 
 void MenuBar::rebuildPresetsMenu()

@@ -181,6 +181,58 @@ TEST_F (MenuBarTest, NameLabelShowsTheProgramNameAtOnceAndFollowsIt)
     handler().setProgramName ("Nobody listens"); // must not reach the dead bar
 }
 
+// What the name label hands to drawing.
+struct DrawnLabelText : MyLookAndFeelMenu
+{
+    void drawLabel (juce::Graphics& g, juce::Label& label) override
+    {
+        drawn.add (label.getText());
+        MyLookAndFeelMenu::drawLabel (g, label);
+    }
+
+    juce::StringArray drawn;
+};
+
+// A name of any length costs the label only what it can show.
+TEST_F (MenuBarTest, NameLabelDrawsOnlyAsMuchOfTheNameAsFits)
+{
+    makeBar();
+    DrawnLabelText recorder;
+    nameLabel().setLookAndFeel (&recorder);
+    const auto ellipsis = juce::String::charToString (0x2026);
+
+    const struct
+    {
+        int length;
+        bool fits;
+    } cases[] { { 0, true }, { 14, true }, { 60, true }, { 300, false }, { 1000000, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.length);
+        const auto name = juce::String::repeatedString ("Warm tape echo", c.length / 14 + 1).substring (0, c.length);
+        handler().setProgramName (name);
+        recorder.drawn.clear();
+        ComponentHarness::render (*bar);
+        ASSERT_EQ (recorder.drawn.size(), 1);
+
+        const auto drawn = recorder.drawn[0];
+        if (c.fits)
+        {
+            EXPECT_EQ (drawn, name);
+            continue;
+        }
+        EXPECT_LE (drawn.length(), MenuBar::nameLabelBounds.getWidth());
+        EXPECT_TRUE (drawn.endsWith (ellipsis)) << drawn;
+        EXPECT_TRUE (name.startsWith (drawn.dropLastCharacters (1)));
+        // JUCE squeezes a label's text down to 70 % of its width before it cuts it.
+        EXPECT_LE (nameLabel().getFont().getStringWidthFloat (drawn) * 0.7f,
+                   (float) MenuBar::nameLabelBounds.getWidth());
+    }
+    EXPECT_EQ (handler().programName.get().length(), 1000000);
+    nameLabel().setLookAndFeel (nullptr);
+}
+
 TEST_F (MenuBarTest, PresetsMenuListsEachFolderThenRandomizeAndDefault)
 {
     writePreset ("A", "x.xml", "x");
