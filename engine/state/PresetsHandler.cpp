@@ -5,6 +5,7 @@
 
 #include "engine/PluginConstants.h"
 #include "engine/platform/PlatformFolders.h"
+#include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
 
 namespace
@@ -138,6 +139,19 @@ juce::String PresetsHandler::presetNameOf (const juce::File& file)
 {
     const auto name = file.getFileName();
     return isPresetFile (file) ? name.dropLastCharacters (4) : name;
+}
+
+bool PresetsHandler::isSystemDescription (const juce::String& text)
+{
+    if (text == defaultProgramDescription || text == Programs::randomProgramDescription)
+        return true;
+
+    // The state's own wording around a program name: the name is marked to find where it goes.
+    const juce::String nameMark ("\x01");
+    const auto basedOn = StateBlob::programDescriptionOf (juce::XmlElement ("state"), nameMark);
+    const auto before = basedOn.upToFirstOccurrenceOf (nameMark, false, false);
+    const auto after = basedOn.fromFirstOccurrenceOf (nameMark, false, false);
+    return text.length() >= before.length() + after.length() && text.startsWith (before) && text.endsWith (after);
 }
 
 void PresetsHandler::scanPresets (juce::PopupMenu* menu)

@@ -71,6 +71,10 @@ public:
     // The preset name shown for a file: its name without a ".xml" extension of any case.
     static juce::String presetNameOf (const juce::File& file);
 
+    // Whether the description is one the system writes itself: the default program's, the
+    // randomized program's, or the one naming the program a state was based on.
+    static bool isSystemDescription (const juce::String& text);
+
     juce::AudioProcessor& processor;
     std::atomic<PresetHandlerListener*> listener { nullptr };
     juce::Array<juce::File> presetFiles;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/state/PresetsHandler.h"
+#include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
 #include "support/ComponentHarness.h"
 #include "tests/engine/state/StateTestSupport.h"
@@ -188,6 +189,32 @@ TEST_F (PresetsHandlerTest, PresetNameDropsTheXmlExtensionOfAnyCase)
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm.XmL")), "Warm");
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/a.b.xml")), "a.b");
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm")), "Warm");
+}
+
+// The texts the system writes in place of a description of the user's own.
+TEST_F (PresetsHandlerTest, SystemDescriptionsAreTheOnesTheSystemWrites)
+{
+    const auto basedOn = [] (const juce::String& name) {
+        return StateBlob::programDescriptionOf (juce::XmlElement ("VandrelParameters"), name);
+    };
+    const struct
+    {
+        juce::String text;
+        bool isSystems;
+    } cases[] {
+        { PresetsHandler::defaultProgramDescription, true },
+        { Programs::randomProgramDescription, true },
+        { basedOn ("Warm"), true },
+        { basedOn ({}), true },
+        { basedOn ("(unnamed program)"), true },
+        { {}, false },
+        { "Long echoes for the chorus", false },
+        { PresetsHandler::defaultProgramDescription + " Mine.", false },
+        { "Current settings are based on \"Warm\". Mine.", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetsHandler::isSystemDescription (c.text), c.isSystems) << c.text;
 }
 
 TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
