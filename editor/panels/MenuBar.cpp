@@ -195,8 +195,12 @@ void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
     if (saving)
         userPresetsFolder().createDirectory();
 
+    // A save proposes the program's own name.
+    const auto fileName =
+        saving ? PresetsHandler::presetFileNameFor (processor->presetsHandler.programName.get()) : juce::String();
+
     dialogOpen = true;
-    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern },
+    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern, fileName },
                          [safeThis = SafePointer<MenuBar> (this), saving] (const juce::File& file) {
                              if (safeThis == nullptr)
                                  return;

@@ -25,7 +25,12 @@ void NativeMenuBarDialogs::chooseFile (const FileRequest& request, std::function
 {
     closeChooser();
 
-    chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.pattern, true);
+    // JUCE 7.0.5 hands zenity the last part of the start as the name to save under: a folder
+    // alone would be offered as the file's name.
+    const auto start =
+        request.fileName.isNotEmpty() ? request.startFolder.getChildFile (request.fileName) : request.startFolder;
+
+    chooser = std::make_unique<juce::FileChooser> (request.title, start, request.pattern, true);
     chooserGuard = std::make_unique<NativeDialogGuard>();
     chooser->launchAsync (chooserFlags (request.mode), [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) {
         onChosen (fc.getResult());

@@ -141,6 +141,29 @@ juce::String PresetsHandler::presetNameOf (const juce::File& file)
     return isPresetFile (file) ? name.dropLastCharacters (4) : name;
 }
 
+juce::String PresetsHandler::presetFileNameFor (const juce::String& programName)
+{
+    const juce::String extension (".xml");
+    juce::String name;
+    for (auto c = programName.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        // Enough for the longest name allowed, however long the program's name.
+        if (name.getNumBytesAsUTF8() + (size_t) extension.length() >= (size_t) maxPresetFileNameBytes)
+            break;
+        const auto character = *c;
+        if (character == '/')
+            name << '-';
+        else if (character >= ' ' && character != 0x7f)
+            name << juce::String::charToString (character);
+    }
+    while (name.getNumBytesAsUTF8() + (size_t) extension.length() > (size_t) maxPresetFileNameBytes)
+        name = name.dropLastCharacters (1);
+
+    // Without the modified mark; a leading dot would hide the file from the presets menu.
+    name = name.trim().trimCharactersAtEnd ("*").trimEnd().trimCharactersAtStart (".").trimStart();
+    return (name.isNotEmpty() ? name : untitledPresetName) + extension;
+}
+
 bool PresetsHandler::isSystemDescription (const juce::String& text)
 {
     if (text == defaultProgramDescription || text == Programs::randomProgramDescription)

@@ -29,6 +29,12 @@ public:
         "Current settings are based on the default program. Click here to enter a description."
     };
 
+    // The name proposed for a program whose name leaves nothing of a file name.
+    inline static const juce::String untitledPresetName { "New preset" };
+
+    // Bytes of a proposed file name, ".xml" included: what every Linux file system takes.
+    static constexpr int maxPresetFileNameBytes = 255;
+
     // A state blob is a few kilobytes; anything larger is not a preset.
     static constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 
@@ -70,6 +76,10 @@ public:
 
     // The preset name shown for a file: its name without a ".xml" extension of any case.
     static juce::String presetNameOf (const juce::File& file);
+
+    // The file name a program is proposed to be saved under: its name without the modified mark,
+    // made a plain visible file name of at most maxPresetFileNameBytes, with ".xml".
+    static juce::String presetFileNameFor (const juce::String& programName);
 
     // Whether the description is one the system writes itself: the default program's, the
     // randomized program's, or the one naming the program a state was based on.

@@ -58,8 +58,9 @@ protected:
         return file;
     }
 
-    // One file dialog was asked for, starting in the user's presets folder.
-    void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title)
+    // One file dialog was asked for, starting in the user's presets folder, with that file name
+    // filled in.
+    void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title, const juce::String& fileName)
     {
         ASSERT_EQ (script->fileRequests.size(), 1u);
         const auto& request = script->fileRequests[0];
@@ -67,6 +68,7 @@ protected:
         EXPECT_EQ (request.title, title);
         EXPECT_EQ (request.startFolder, userPresetsFolder());
         EXPECT_EQ (request.pattern, "*.xml");
+        EXPECT_EQ (request.fileName, fileName);
     }
 
     // Save through the bar, the chooser answering with the file.
@@ -351,7 +353,7 @@ TEST_F (MenuBarTest, LoadRestoresParametersNameAndDescriptionAndClearsUndo)
     processor.parameters.getParameter (ParamIDs::xtalk)->setValueNotifyingHost (0.8f);
 
     click (button ("Load button"));
-    expectOneFileRequest (MenuBarDialogs::FileMode::load, "Select preset to load...");
+    expectOneFileRequest (MenuBarDialogs::FileMode::load, "Select preset to load...", {});
 
     // A preset added meanwhile shows up once the dialog is done.
     writePreset ("User", "Added.xml", "Added");
@@ -420,7 +422,8 @@ TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
     click (button ("Save button"));
     // "User" exists as soon as the dialog opens, so the dialog starts inside it.
     EXPECT_TRUE (userPresetsFolder().isDirectory());
-    expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...");
+    // The program's own name, without its modified mark.
+    expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...", "Default program.xml");
 
     const auto target = userPresetsFolder().getChildFile ("My preset.xml");
     answer (script->pendingFile, target);

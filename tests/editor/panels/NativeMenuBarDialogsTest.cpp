@@ -2,6 +2,7 @@
 
 #include "editor/panels/NativeMenuBarDialogs.h"
 #include "engine/PluginConstants.h"
+#include "support/JucePrinters.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
 #include "support/TemporaryFolder.h"
@@ -154,6 +155,27 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
     EXPECT_TRUE (zombieChildren().empty());
     EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+}
+
+// JUCE 7.0.5 hands zenity the start folder as a file name ("User"): the dialog starts in the
+// folder with the program's own name as the file's.
+TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFolder)
+{
+    if (! zenityIsUsed())
+        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+
+    processor.presetsHandler.setProgramName ("Warm tape echo*");
+    stubZenity (userPresetsFolder().getChildFile ("Warm tape echo.xml").getFullPathName());
+    click (button ("Save button"));
+    const auto lines = waitForRecord (record, 5000);
+    ASSERT_FALSE (lines.isEmpty());
+
+    EXPECT_TRUE (lines.contains ("arg=--save"));
+    EXPECT_EQ (valueOf (lines, "cwd"), userPresetsFolder().getFullPathName());
+    EXPECT_TRUE (lines.contains ("arg=--filename=Warm tape echo.xml")) << lines.joinIntoString ("\n");
+    EXPECT_FALSE (lines.contains ("arg=--filename=User"));
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 5000));
+    EXPECT_TRUE (userPresetsFolder().getChildFile ("Warm tape echo.xml").existsAsFile());
 }
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)

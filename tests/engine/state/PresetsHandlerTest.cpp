@@ -217,6 +217,43 @@ TEST_F (PresetsHandlerTest, SystemDescriptionsAreTheOnesTheSystemWrites)
         EXPECT_EQ (PresetsHandler::isSystemDescription (c.text), c.isSystems) << c.text;
 }
 
+TEST_F (PresetsHandlerTest, ProposedFileNameIsTheProgramsNameAsAPlainVisibleFile)
+{
+    const struct
+    {
+        juce::String programName;
+        juce::String fileName;
+    } cases[] {
+        { "Default program", "Default program.xml" },
+        { "Warm*", "Warm.xml" },
+        { "Warm *", "Warm.xml" },
+        { "Delay, 1/4 note", "Delay, 1-4 note.xml" },
+        { juce::CharPointer_UTF8 ("\xc3\x89"
+                                  "cho \xe2\x9c\x93"),
+          juce::CharPointer_UTF8 ("\xc3\x89"
+                                  "cho \xe2\x9c\x93.xml") },
+        { "Tab\tand\nnewline", "Tabandnewline.xml" },
+        { ".hidden", "hidden.xml" },
+        { "..", "New preset.xml" },
+        { "*", "New preset.xml" },
+        { "   ", "New preset.xml" },
+        { {}, "New preset.xml" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetsHandler::presetFileNameFor (c.programName), c.fileName) << c.programName;
+
+    // Any length fits a file system's names.
+    for (const auto* unit : { "a", "\xc3\xa9", "\xe2\x9c\x93", "\xf0\x9f\x8e\xb8" })
+    {
+        const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 (unit), 1000000);
+        const auto fileName = PresetsHandler::presetFileNameFor (name);
+        EXPECT_LE (fileName.getNumBytesAsUTF8(), 255u) << unit;
+        EXPECT_GE (fileName.getNumBytesAsUTF8(), 248u) << unit;
+        EXPECT_TRUE (fileName.endsWith (".xml"));
+        EXPECT_TRUE (name.startsWith (fileName.dropLastCharacters (4)));
+    }
+}
+
 TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
 {
     const auto file = makeFile ("A/Warm.xml", presetNamed ("Warm"));
