@@ -30,6 +30,13 @@ void NativeMenuBarDialogs::chooseFile (const FileRequest& request, std::function
     const auto start =
         request.fileName.isNotEmpty() ? request.startFolder.getChildFile (request.fileName) : request.startFolder;
 
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        browserDialog = std::make_unique<FileBrowserDialog> (request.title, start, request.pattern,
+                                                             chooserFlags (request.mode), std::move (onChosen));
+        return;
+    }
+
     chooser = std::make_unique<juce::FileChooser> (request.title, start, request.pattern, true);
     chooserGuard = std::make_unique<NativeDialogGuard>();
     chooser->launchAsync (chooserFlags (request.mode), [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) {
@@ -40,6 +47,8 @@ void NativeMenuBarDialogs::chooseFile (const FileRequest& request, std::function
 
 void NativeMenuBarDialogs::closeChooser()
 {
+    browserDialog.reset();
+
     // Destroying a chooser that is still open kills its helper process.
     chooser.reset();
     if (chooserGuard != nullptr)

@@ -88,6 +88,15 @@ protected:
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
+    // JUCE's own file browser, when one is open.
+    static juce::FileChooserDialogBox* browserWindow()
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                return box;
+        return nullptr;
+    }
+
     ScratchDocuments documents;
     VandrelAudioProcessor processor;
     TemporaryFolder scratch { "dialogs" };
@@ -176,6 +185,59 @@ TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFold
     EXPECT_FALSE (lines.contains ("arg=--filename=User"));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 5000));
     EXPECT_TRUE (userPresetsFolder().getChildFile ("Warm tape echo.xml").existsAsFile());
+}
+
+// Without zenity or kdialog, JUCE's own browser is a window of its own: the window system's
+// title bar shows its title.
+TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file chooser is installed";
+
+    const struct
+    {
+        const char* button;
+        juce::String title;
+        juce::String fileName;
+    } cases[] { { "Load button", MenuBar::loadTitle, {} },
+                { "Save button", MenuBar::saveTitle, "Default program.xml" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.button);
+        click (button (c.button));
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() != nullptr; }, 2000));
+        auto* box = browserWindow();
+        EXPECT_EQ (box->getName(), c.title);
+        EXPECT_TRUE (box->isOnDesktop());
+        ASSERT_NE (box->getPeer(), nullptr);
+        EXPECT_NE (box->getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+
+        // Saving proposes the program's name in the preset folder.
+        juce::FileBrowserComponent* browser = nullptr;
+        for (auto* child : box->getContentComponent()->getChildren())
+            if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child))
+                browser = b;
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), userPresetsFolder());
+        if (c.fileName.isNotEmpty())
+        {
+            EXPECT_EQ (browser->getSelectedFile (0), userPresetsFolder().getChildFile (c.fileName));
+        }
+
+        auto* cancel = childNamed<juce::Button> (*box->getContentComponent(), "Cancel");
+        ASSERT_NE (cancel, nullptr);
+        click (*cancel);
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 2000));
+        EXPECT_TRUE (ComponentHarness::pumpUntil (
+            [] { return browserWindow() == nullptr || ! browserWindow()->isVisible(); }, 2000));
+    }
+
+    // Closing the editor closes an open browser.
+    click (button ("Load button"));
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() != nullptr; }, 2000));
+    closeEditor();
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() == nullptr; }, 2000));
 }
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
