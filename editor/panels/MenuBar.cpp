@@ -182,7 +182,7 @@ void MenuBar::stepPreset (int direction)
 
     // The index moves even when the file then fails to load.
     handler.currentPresetIndex = (handler.currentPresetIndex + direction + count) % count;
-    handler.loadPresetFile (handler.presetFiles[handler.currentPresetIndex]);
+    handler.loadPreset (handler.currentPresetIndex);
 }
 
 void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
@@ -291,7 +291,7 @@ void MenuBar::menuItemChosen (int itemId)
         processor->loadRandomProgram();
     else if (itemId == defaultItemId)
         processor->loadDefaultProgram();
-    else if (itemId > 0 && handler.loadPresetFile (handler.presetFiles[itemId - 1]))
+    else if (itemId > 0 && handler.loadPreset (itemId - 1))
         handler.currentPresetIndex = itemId - 1;
 }
 

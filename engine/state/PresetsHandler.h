@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "engine/ProcessingThread.h"
 #include "engine/state/PresetHandlerListener.h"
@@ -70,6 +72,9 @@ public:
     // the file was read and its state accepted.
     bool loadPresetFile (const juce::File& file);
 
+    // The same for the listed preset at that index of presetFiles; false for an index not listed.
+    bool loadPreset (int index);
+
     // Not on the audio thread: applies a pending "*" and a pending report (which reaches the listener
     // on the message thread). Called by the timer and before the state is saved.
     void deliverPendingChanges();
@@ -87,13 +92,17 @@ public:
 
     juce::AudioProcessor& processor;
     std::atomic<PresetHandlerListener*> listener { nullptr };
+    // The preset files of the last scan in menu order, as shown (a name that is not UTF-8 has
+    // U+FFFD in place of its bad bytes), and the same files as the file system names them.
     juce::Array<juce::File> presetFiles;
+    std::vector<std::string> presetPaths;
     int currentPresetIndex = 0;
     SharedString programName { defaultProgramName };
     SharedString programDescription { defaultProgramDescription };
 
 private:
     void timerCallback() override;
+    bool loadPresetPath (const std::string& path);
 
     const ProcessingThread& processingThread;
     std::atomic<bool> modifiedPending { false };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/PluginConstants.h"
 #include "engine/state/StateBlob.h"
 #include "support/HostNotices.h"
@@ -318,6 +321,39 @@ TEST_F (MenuBarTest, MenuChoicesLoadPresetsAndProgramsAndKeepTheIndexRight)
     EXPECT_EQ (nameLabel().getText(), "z");
     EXPECT_EQ (handler().currentPresetIndex, 2);
     EXPECT_TRUE (z.existsAsFile());
+}
+
+// A preset whose file name is not UTF-8 (Latin-1 "Caf\xe9.xml") is in the menu and loads from it,
+// and from Previous and Next.
+TEST_F (MenuBarTest, APresetWhoseNameIsNotUtf8LoadsFromTheMenu)
+{
+    writePreset ("User", "Bright.xml", "Bright", 0.1f);
+    const auto blob = blobWith ("Cafe", "Latin-1 name", { { ParamIDs::feedback, 0.4f } });
+    const auto path = userPresetsFolder().getFullPathName().toStdString() + "/Caf\xe9.xml";
+    const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE (fd, 0);
+    ASSERT_EQ (write (fd, blob.getData(), blob.getSize()), (ssize_t) blob.getSize());
+    close (fd);
+    makeBar();
+
+    const std::vector<MenuEntry> expected {
+        { "User", 0, false, { "Bright#1", "Caf" + juce::String::charToString (0xfffd) + "#2" } },
+        { "", 0, true, {} },
+        { "Randomize", -1, false, {} },
+        { "Default", -2, false, {} },
+    };
+    EXPECT_EQ (entriesOf (bar->getPresetsMenu()), expected);
+
+    click (button ("Presets button"));
+    answer (script->pendingMenu, 2);
+    EXPECT_EQ (nameLabel().getText(), "Cafe");
+    EXPECT_FLOAT_EQ (value (ParamIDs::feedback), 0.4f);
+    EXPECT_EQ (handler().currentPresetIndex, 1);
+
+    click (button ("Previous button"));
+    EXPECT_EQ (nameLabel().getText(), "Bright");
+    click (button ("Next button"));
+    EXPECT_EQ (nameLabel().getText(), "Cafe");
 }
 
 TEST_F (MenuBarTest, PreviousAndNextWrapAroundAndMoveEvenWhenALoadFails)

@@ -103,6 +103,16 @@ protected:
         return file;
     }
 
+    // A file whose name holds bytes that are not UTF-8, written through the file system's own calls.
+    void makeRawFile (const std::string& relativePath, const juce::MemoryBlock& content)
+    {
+        const auto path = root.getFullPathName().toStdString() + "/" + relativePath;
+        const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE (fd, 0) << path;
+        ASSERT_EQ (write (fd, content.getData(), content.getSize()), (ssize_t) content.getSize());
+        close (fd);
+    }
+
     juce::MemoryBlock presetNamed (const juce::String& name)
     {
         VandrelAudioProcessor writer;
@@ -168,6 +178,52 @@ TEST_F (PresetsHandlerTest, ScanListsOnlyVisibleXmlFilesOneLevelDownSortedIgnori
     EXPECT_EQ (items, expected);
     ASSERT_EQ (presets.presetFiles.size(), 4);
     EXPECT_EQ (presets.presetFiles[0].getFileName(), "w.XML");
+}
+
+// Names are bytes to the file system: one that is not UTF-8 (Latin-1 here) is listed with U+FFFD in
+// place of each bad byte, sorted by that name, and loads the file it stands for.
+TEST_F (PresetsHandlerTest, PresetsWhoseNamesAreNotUtf8AreListedAndLoad)
+{
+    makeFile ("A/Bright.xml", presetNamed ("Bright"));
+    makeRawFile ("A/Caf\xe9.xml", presetNamed ("Cafe"));
+    makeFile ("A/Dark.xml", presetNamed ("Dark"));
+    ASSERT_EQ (mkdir ((root.getFullPathName().toStdString()
+                       + "/Ma\xf1"
+                         "ana")
+                          .c_str(),
+                      0755),
+               0);
+    makeRawFile ("Ma\xf1"
+                 "ana/\xff\xfe.xml",
+                 presetNamed ("Bytes"));
+
+    juce::PopupMenu menu;
+    presets.scanPresets (&menu, root);
+
+    const auto replacement = juce::String::charToString (0xfffd);
+    const auto [folders, items] = contentsOf (menu);
+    EXPECT_EQ (folders, juce::StringArray ("A", "Ma" + replacement + "ana"));
+    const std::vector<MenuEntry> expected {
+        { "A", "Bright", 1 },
+        { "A", "Caf" + replacement, 2 },
+        { "A", "Dark", 3 },
+        { "Ma" + replacement + "ana", replacement + replacement, 4 },
+    };
+    EXPECT_EQ (items, expected);
+    ASSERT_EQ (presets.presetFiles.size(), 4);
+    EXPECT_EQ (presets.presetFiles[1].getFileName(), "Caf" + replacement + ".xml");
+
+    EXPECT_TRUE (presets.loadPreset (1));
+    EXPECT_EQ (presets.programName.get(), "Cafe");
+    EXPECT_TRUE (presets.loadPreset (3));
+    EXPECT_EQ (presets.programName.get(), "Bytes");
+    EXPECT_TRUE (presets.loadPreset (2));
+    EXPECT_EQ (presets.programName.get(), "Dark");
+
+    // Indices the list does not hold load nothing.
+    for (const auto index : { -1, 4, 1000 })
+        EXPECT_FALSE (presets.loadPreset (index)) << index;
+    EXPECT_EQ (presets.programName.get(), "Dark");
 }
 
 TEST_F (PresetsHandlerTest, ScanWithoutAMenuOrWithoutAFolder)
