@@ -8,11 +8,13 @@
 #include "editor/panels/ExtraParametersEditor.h"
 #include "editor/panels/MenuBar.h"
 #include "editor/widgets/DescriptionField.h"
+#include "editor/widgets/FittedText.h"
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/LED.h"
 #include "editor/widgets/MySlider.h"
 #include "editor/widgets/RMeter.h"
 #include "engine/VandrelAudioProcessor.h"
+#include "engine/state/PresetsHandler.h"
 
 using namespace EditorLayout;
 
@@ -29,6 +31,9 @@ constexpr double velocityOffset = 0.03;
 
 // The gain-reduction meter shows the top of its range only.
 constexpr float gainReductionFloorDb = -24.0f;
+
+// Room the description field keeps free at the right of its text.
+constexpr int fieldRightMargin = 2;
 
 // The single-precision pi the knob arcs are computed with.
 constexpr float pi = 3.14159274f;
@@ -470,8 +475,9 @@ void PluginEditor::showHoverHelp()
 
     const auto tip = tooltipOf (under);
     const auto text = tip.isNotEmpty() ? tip : processor.presetsHandler.programDescription.get();
-    // Against the field's own text: a description changed elsewhere shows at the next tick.
-    const bool changed = text != descriptionEditor->getText() || under != hoveredComponent;
+    // Against what the field stands for: a description changed elsewhere shows at the next tick,
+    // and one left after editing is shown again from its start.
+    const bool changed = text != fieldSource || under != hoveredComponent || fieldHoldsWholeText;
 
     hoveredComponent = under;
     shownHelpText = tip;
@@ -493,13 +499,25 @@ void PluginEditor::showInField (const juce::String& text, bool isHelpText)
     // An edit whose change notice is still on its way is kept before a help text replaces it.
     keepTypedDescription();
 
-    const auto colour = isHelpText ? EditorColours::descriptionHelp : EditorColours::descriptionText;
+    // Only what the field can show is put in it: its drawing lays out every character it holds.
+    const auto textWidth = descriptionEditor->getWidth() - descriptionEditor->getBorder().getLeftAndRight()
+                           - descriptionEditor->getLeftIndent() - fieldRightMargin;
+    putInField (FittedText::cutToWidth (text, descriptionEditor->getFont(), (float) textWidth),
+                isHelpText ? EditorColours::descriptionHelp : EditorColours::descriptionText);
+
+    fieldSource = text;
+    fieldShowsHelp = isHelpText;
+    fieldHoldsWholeText = false;
+}
+
+void PluginEditor::putInField (const juce::String& text, juce::Colour colour)
+{
     descriptionEditor->setColour (juce::TextEditor::textColourId, colour);
     descriptionEditor->setText (text, false);
     descriptionEditor->applyColourToAllText (colour, true);
-
+    // JUCE leaves the caret at the end, which scrolls a long text to its end.
+    descriptionEditor->setCaretPosition (0);
     fieldText = text;
-    fieldShowsHelp = isHelpText;
 }
 
 void PluginEditor::keepTypedDescription()
@@ -511,6 +529,7 @@ void PluginEditor::keepTypedDescription()
         return;
 
     fieldText = text;
+    fieldSource = text;
     processor.presetsHandler.setProgramDescription (text, false);
     hostNoticePending = true;
     lastDescriptionEditMs = juce::Time::getMillisecondCounter();
@@ -518,9 +537,17 @@ void PluginEditor::keepTypedDescription()
 
 void PluginEditor::descriptionFocused()
 {
-    // Typing starts from the current description, never from a help text left in the field.
+    // Typing starts from the whole current description, never from a help text left in the field.
     keepTypedDescription();
-    showInField (processor.presetsHandler.programDescription.get(), false);
+    const auto description = processor.presetsHandler.programDescription.get();
+    putInField (description, EditorColours::descriptionText);
+    fieldSource = description;
+    fieldShowsHelp = false;
+    fieldHoldsWholeText = true;
+
+    // A text the system wrote is replaced by what the user types; the user's own is edited
+    // where the click lands.
+    descriptionEditor->setSelectAllWhenFocused (PresetsHandler::isSystemDescription (description));
 }
 
 void PluginEditor::tellHostAboutDescription (bool evenIfRecent)

@@ -81,6 +81,7 @@ private:
     // The description field: help texts go in and out, and only what the user types is kept.
     void showHoverHelp();
     void showInField (const juce::String& text, bool isHelpText);
+    void putInField (const juce::String& text, juce::Colour colour);
     void keepTypedDescription();
     void descriptionFocused();
     void tellHostAboutDescription (bool evenIfRecent);
@@ -126,9 +127,12 @@ private:
     RMeter* gainReductionMeter = nullptr;
     DescriptionField* descriptionEditor = nullptr;
 
-    // What the editor itself last put into the description field, and whether it is a help text.
+    // What the editor itself last put into the description field, the whole text that stands
+    // for (the field shows a long one cut to its width), and whether it is a help text.
     juce::String fieldText;
+    juce::String fieldSource;
     bool fieldShowsHelp = false;
+    bool fieldHoldsWholeText = false; // the description as it is being edited
 
     // A typed description is reported to the host once typing pauses.
     bool hostNoticePending = false;

@@ -31,11 +31,10 @@ ResizableEditorWrapper::ResizableEditorWrapper (VandrelAudioProcessor& processor
 
     appProperties.setStorageParameters (settingsOptions());
 
-    if (auto* limits = getConstrainer())
-    {
-        limits->setFixedAspectRatio ((double) EditorLayout::designWidth / EditorLayout::designHeight);
-        limits->setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
-    }
+    limits.setFixedAspectRatio ((double) EditorLayout::designWidth / EditorLayout::designHeight);
+    limits.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    limits.onDragStart = [this] { keepResetRatio = false; };
+    setConstrainer (&limits);
 
     double ratio = 1.0;
     if (auto* settings = sizeSettings())
@@ -119,9 +118,10 @@ void ResizableEditorWrapper::resized()
 {
     const auto ratio = (float) getWidth() / (float) EditorLayout::designWidth;
 
-    if (isRememberedSize (getWidth(), getHeight()))
-        if (auto* settings = sizeSettings())
-            settings->setValue (sizeRatioKey, (double) ratio);
+    // A host that keeps its own size after a reset (Ardour never lets a window shrink below its
+    // first size) must not undo the user's choice.
+    if (! keepResetRatio && isRememberedSize (getWidth(), getHeight()))
+        storeRatio ((double) ratio);
 
     editor.setTransform (juce::AffineTransform::scale (ratio));
     editor.setBounds (0, 0, EditorLayout::designWidth, EditorLayout::designHeight);
@@ -130,8 +130,18 @@ void ResizableEditorWrapper::resized()
     resetButton.setBounds (resetButtonBounds (getWidth(), getHeight()));
 }
 
+void ResizableEditorWrapper::storeRatio (double ratio)
+{
+    if (auto* settings = sizeSettings())
+        settings->setValue (sizeRatioKey, ratio);
+}
+
 void ResizableEditorWrapper::buttonClicked (juce::Button* button)
 {
-    if (button == &resetButton)
-        setSize (EditorLayout::designWidth, EditorLayout::designHeight);
+    if (button != &resetButton)
+        return;
+
+    storeRatio (1.0);
+    keepResetRatio = true;
+    setSize (EditorLayout::designWidth, EditorLayout::designHeight);
 }

@@ -10,7 +10,8 @@ class VandrelAudioProcessor;
 // The editor the host gets: the fixed 1060 x 525 main editor scaled as a whole to the window,
 // which keeps the design's aspect ratio between 75 % and 200 %. A button in the lower right shows
 // the scale and resets it to 100 %. The scale is remembered for the next opening, in the user's
-// settings ("sizeRatio").
+// settings ("sizeRatio"). The reset is the user's own request: it stores 100 % whether or not the
+// host lets the window shrink, and until the user drags the corner again no other size is stored.
 class ResizableEditorWrapper : public juce::AudioProcessorEditor,
                                public juce::Button::Listener
 {
@@ -50,10 +51,21 @@ public:
     juce::TextButton& getResetButton() noexcept { return resetButton; }
 
 private:
+    // JUCE's limits, and the moment the user starts dragging the corner.
+    struct CornerLimits : juce::ComponentBoundsConstrainer
+    {
+        std::function<void()> onDragStart;
+        void resizeStart() override { onDragStart(); }
+    };
+
+    void storeRatio (double ratio);
+
+    CornerLimits limits; // the base class's resizer points to it
     PluginEditor editor;
     juce::TextButton resetButton;
     MyResizerLookAndFeel resizerLookAndFeel;
     juce::ApplicationProperties appProperties;
+    bool keepResetRatio = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableEditorWrapper)
 };

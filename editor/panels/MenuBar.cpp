@@ -2,6 +2,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/panels/NativeMenuBarDialogs.h"
+#include "editor/widgets/FittedText.h"
 #include "VandrelArtwork.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
@@ -131,7 +132,15 @@ void MenuBar::paint (juce::Graphics& g)
 
 void MenuBar::presetNameChanged (const juce::String& newName)
 {
-    nameLabel->setText (newName, juce::sendNotification);
+    // Only what the label can show, as JUCE draws it: squeezed down to its minimum scale first.
+    auto minimumScale = nameLabel->getMinimumHorizontalScale();
+    if (minimumScale <= 0.0f)
+        minimumScale = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto textArea = nameLabel->getBorderSize().subtractedFrom (nameLabel->getLocalBounds());
+    const auto font = nameLabel->getLookAndFeel().getLabelFont (*nameLabel);
+
+    nameLabel->setText (FittedText::cutToWidth (newName, font, (float) textArea.getWidth() / minimumScale),
+                        juce::sendNotification);
 }
 
 void MenuBar::rebuildPresetsMenu()
@@ -173,7 +182,7 @@ void MenuBar::stepPreset (int direction)
 
     // The index moves even when the file then fails to load.
     handler.currentPresetIndex = (handler.currentPresetIndex + direction + count) % count;
-    handler.loadPresetFile (handler.presetFiles[handler.currentPresetIndex]);
+    handler.loadPreset (handler.currentPresetIndex);
 }
 
 void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
@@ -186,8 +195,12 @@ void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
     if (saving)
         userPresetsFolder().createDirectory();
 
+    // A save proposes the program's own name.
+    const auto fileName =
+        saving ? PresetsHandler::presetFileNameFor (processor->presetsHandler.programName.get()) : juce::String();
+
     dialogOpen = true;
-    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern },
+    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern, fileName },
                          [safeThis = SafePointer<MenuBar> (this), saving] (const juce::File& file) {
                              if (safeThis == nullptr)
                                  return;
@@ -278,7 +291,7 @@ void MenuBar::menuItemChosen (int itemId)
         processor->loadRandomProgram();
     else if (itemId == defaultItemId)
         processor->loadDefaultProgram();
-    else if (itemId > 0 && handler.loadPresetFile (handler.presetFiles[itemId - 1]))
+    else if (itemId > 0 && handler.loadPreset (itemId - 1))
         handler.currentPresetIndex = itemId - 1;
 }
 

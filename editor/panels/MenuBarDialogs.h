@@ -21,6 +21,7 @@ public:
         juce::String title;
         juce::File startFolder;
         juce::String pattern;
+        juce::String fileName; // filled in for the user; empty for none
     };
 
     virtual ~MenuBarDialogs() = default;

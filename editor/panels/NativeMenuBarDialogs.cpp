@@ -25,7 +25,19 @@ void NativeMenuBarDialogs::chooseFile (const FileRequest& request, std::function
 {
     closeChooser();
 
-    chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.pattern, true);
+    // JUCE 7.0.5 hands zenity the last part of the start as the name to save under: a folder
+    // alone would be offered as the file's name.
+    const auto start =
+        request.fileName.isNotEmpty() ? request.startFolder.getChildFile (request.fileName) : request.startFolder;
+
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        browserDialog = std::make_unique<FileBrowserDialog> (request.title, start, request.pattern,
+                                                             chooserFlags (request.mode), std::move (onChosen));
+        return;
+    }
+
+    chooser = std::make_unique<juce::FileChooser> (request.title, start, request.pattern, true);
     chooserGuard = std::make_unique<NativeDialogGuard>();
     chooser->launchAsync (chooserFlags (request.mode), [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) {
         onChosen (fc.getResult());
@@ -35,6 +47,8 @@ void NativeMenuBarDialogs::chooseFile (const FileRequest& request, std::function
 
 void NativeMenuBarDialogs::closeChooser()
 {
+    browserDialog.reset();
+
     // Destroying a chooser that is still open kills its helper process.
     chooser.reset();
     if (chooserGuard != nullptr)

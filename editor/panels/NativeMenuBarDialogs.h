@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "editor/panels/FileBrowserDialog.h"
 #include "editor/panels/MenuBarDialogs.h"
 #include "engine/platform/NativeDialogGuard.h"
 
 // The menu bar's dialogs on the desktop: JUCE's native file chooser (zenity or kdialog on Linux,
-// JUCE's own browser without them), JUCE's pop-up menu and alert window, and the desktop's
-// document opener. Nothing here runs a modal loop.
+// JUCE's own browser in a titled window without them), JUCE's pop-up menu and alert window, and
+// the desktop's document opener. Nothing here runs a modal loop.
 class NativeMenuBarDialogs : public MenuBarDialogs
 {
 public:
@@ -34,6 +35,7 @@ private:
     juce::Component& owner;
     std::unique_ptr<juce::FileChooser> chooser;
     std::unique_ptr<NativeDialogGuard> chooserGuard;
+    std::unique_ptr<FileBrowserDialog> browserDialog;
     std::unique_ptr<juce::AlertWindow> confirmWindow;
     juce::Component::SafePointer<juce::Component> menuWindow;
 

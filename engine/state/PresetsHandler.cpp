@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "engine/PluginConstants.h"
-#include "engine/platform/PlatformFolders.h"
+#include "engine/platform/NativePaths.h"
+#include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
 
 namespace
@@ -19,42 +20,44 @@ bool endsWithModifiedMark (const juce::String& name)
     return name.isNotEmpty() && name.getLastCharacter() == '*';
 }
 
-void sortIgnoringCase (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        const auto& pathA = a.getFullPathName();
-        const auto& pathB = b.getFullPathName();
-        const auto order = pathA.compareIgnoreCase (pathB);
-        // Names differing only in case keep a fixed order.
-        return order != 0 ? order < 0 : pathA.compare (pathB) < 0;
-    });
-}
-
 bool isPresetFile (const juce::File& file)
 {
     return file.getFileExtension().equalsIgnoreCase (".xml");
 }
 
-juce::Array<juce::File> listPresetFiles (const juce::File& folder)
+// One listed entry: the file as shown, and its path as the file system names it.
+struct Listed
 {
-    juce::Array<juce::File> files;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
-        if (isPresetFile (file) && PlatformFolders::isExistingFile (file))
-            files.add (file);
+    juce::File shown;
+    std::string path;
+};
 
-    sortIgnoringCase (files);
-    return files;
-}
-
-// Reads at most limit + 1 bytes, so that a file grown past the limit is seen as too large.
-bool readWholeFile (const juce::File& file, juce::int64 limit, juce::MemoryBlock& destination)
+// The visible folders or preset files of a folder, sorted by the names shown (ignoring case).
+std::vector<Listed> listVisible (const std::string& folderPath, const juce::String& shownFolder, bool folders)
 {
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return false;
+    std::vector<Listed> listed;
+    for (const auto& entry : NativePaths::listFolder (folderPath))
+    {
+        if (entry.name.startsWithChar ('.') || entry.isFolder != folders)
+            continue;
 
-    stream.readIntoMemoryBlock (destination, (ssize_t) (limit + 1));
-    return true;
+        // Put together by hand: getChildFile would take a name starting with "~" for a path.
+        Listed item { juce::File (shownFolder + "/" + entry.name), entry.path };
+        if (folders || (isPresetFile (item.shown) && NativePaths::isRegularFile (entry.path)))
+            listed.push_back (std::move (item));
+    }
+
+    std::sort (listed.begin(), listed.end(), [] (const Listed& a, const Listed& b) {
+        const auto& pathA = a.shown.getFullPathName();
+        const auto& pathB = b.shown.getFullPathName();
+        // Names differing only in case, or only in bytes shown alike, keep a fixed order.
+        if (const auto order = pathA.compareIgnoreCase (pathB); order != 0)
+            return order < 0;
+        if (const auto order = pathA.compare (pathB); order != 0)
+            return order < 0;
+        return a.path < b.path;
+    });
+    return listed;
 }
 } // namespace
 
@@ -140,6 +143,42 @@ juce::String PresetsHandler::presetNameOf (const juce::File& file)
     return isPresetFile (file) ? name.dropLastCharacters (4) : name;
 }
 
+juce::String PresetsHandler::presetFileNameFor (const juce::String& programName)
+{
+    const juce::String extension (".xml");
+    juce::String name;
+    for (auto c = programName.getCharPointer(); ! c.isEmpty(); ++c)
+    {
+        // Enough for the longest name allowed, however long the program's name.
+        if (name.getNumBytesAsUTF8() + (size_t) extension.length() >= (size_t) maxPresetFileNameBytes)
+            break;
+        const auto character = *c;
+        if (character == '/')
+            name << '-';
+        else if (character >= ' ' && character != 0x7f)
+            name << juce::String::charToString (character);
+    }
+    while (name.getNumBytesAsUTF8() + (size_t) extension.length() > (size_t) maxPresetFileNameBytes)
+        name = name.dropLastCharacters (1);
+
+    // Without the modified mark; a leading dot would hide the file from the presets menu.
+    name = name.trim().trimCharactersAtEnd ("*").trimEnd().trimCharactersAtStart (".").trimStart();
+    return (name.isNotEmpty() ? name : untitledPresetName) + extension;
+}
+
+bool PresetsHandler::isSystemDescription (const juce::String& text)
+{
+    if (text == defaultProgramDescription || text == Programs::randomProgramDescription)
+        return true;
+
+    // The state's own wording around a program name: the name is marked to find where it goes.
+    const juce::String nameMark ("\x01");
+    const auto basedOn = StateBlob::programDescriptionOf (juce::XmlElement ("state"), nameMark);
+    const auto before = basedOn.upToFirstOccurrenceOf (nameMark, false, false);
+    const auto after = basedOn.fromFirstOccurrenceOf (nameMark, false, false);
+    return text.length() >= before.length() + after.length() && text.startsWith (before) && text.endsWith (after);
+}
+
 void PresetsHandler::scanPresets (juce::PopupMenu* menu)
 {
     scanPresets (menu, productFolder());
@@ -148,40 +187,48 @@ void PresetsHandler::scanPresets (juce::PopupMenu* menu)
 void PresetsHandler::scanPresets (juce::PopupMenu* menu, const juce::File& presetsRoot)
 {
     presetFiles.clear();
+    presetPaths.clear();
     if (menu != nullptr)
         menu->clear();
 
-    auto folders = presetsRoot.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*");
-    sortIgnoringCase (folders);
-
-    for (const auto& folder : folders)
+    const auto rootPath = presetsRoot.getFullPathName();
+    for (const auto& folder : listVisible (rootPath.toStdString(), rootPath, true))
     {
-        const auto files = listPresetFiles (folder);
+        const auto files = listVisible (folder.path, folder.shown.getFullPathName(), false);
         const auto base = presetFiles.size();
-        presetFiles.addArray (files);
 
         juce::PopupMenu subMenu;
-        for (int j = 0; j < files.size(); ++j)
-            subMenu.addItem (base + j + 1, presetNameOf (files.getReference (j)), true, false);
+        for (size_t j = 0; j < files.size(); ++j)
+        {
+            presetFiles.add (files[j].shown);
+            presetPaths.push_back (files[j].path);
+            subMenu.addItem (base + (int) j + 1, presetNameOf (files[j].shown), true, false);
+        }
 
         if (menu != nullptr)
-            menu->addSubMenu (folder.getFileName(), subMenu, true);
+            menu->addSubMenu (folder.shown.getFileName(), subMenu, true);
     }
 }
 
 bool PresetsHandler::loadPresetFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! PlatformFolders::isExistingFile (file))
+    return loadPresetPath (file.getFullPathName().toStdString());
+}
+
+bool PresetsHandler::loadPreset (int index)
+{
+    return juce::isPositiveAndBelow (index, (int) presetPaths.size()) && loadPresetPath (presetPaths[(size_t) index]);
+}
+
+bool PresetsHandler::loadPresetPath (const std::string& path)
+{
+    if (path.empty() || ! NativePaths::isRegularFile (path))
         return false;
 
-    if (file.getSize() > maxPresetFileBytes)
-        return false;
-
+    // One byte past the limit, so that a file grown past it is seen as too large.
     juce::MemoryBlock block;
-    const auto wasRead = readWholeFile (file, maxPresetFileBytes, block);
-    if (! wasRead)
-        block.reset();
-    else if ((juce::int64) block.getSize() > maxPresetFileBytes)
+    const auto wasRead = NativePaths::readFile (path, (size_t) maxPresetFileBytes + 1, block);
+    if ((juce::int64) block.getSize() > maxPresetFileBytes)
         return false;
 
     const auto* data = block.getData();

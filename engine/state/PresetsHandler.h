@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "engine/ProcessingThread.h"
 #include "engine/state/PresetHandlerListener.h"
@@ -29,6 +31,12 @@ public:
     inline static const juce::String defaultProgramDescription {
         "Current settings are based on the default program. Click here to enter a description."
     };
+
+    // The name proposed for a program whose name leaves nothing of a file name.
+    inline static const juce::String untitledPresetName { "New preset" };
+
+    // Bytes of a proposed file name, ".xml" included: what every Linux file system takes.
+    static constexpr int maxPresetFileNameBytes = 255;
 
     // Anything larger than a state blob may be is not a preset.
     static constexpr juce::int64 maxPresetFileBytes = StateBlob::maxBytes;
@@ -65,6 +73,9 @@ public:
     // the file was read and its state accepted.
     bool loadPresetFile (const juce::File& file);
 
+    // The same for the listed preset at that index of presetFiles; false for an index not listed.
+    bool loadPreset (int index);
+
     // Not on the audio thread: applies a pending "*" and a pending report (which reaches the listener
     // on the message thread). Called by the timer and before the state is saved.
     void deliverPendingChanges();
@@ -72,15 +83,27 @@ public:
     // The preset name shown for a file: its name without a ".xml" extension of any case.
     static juce::String presetNameOf (const juce::File& file);
 
+    // The file name a program is proposed to be saved under: its name without the modified mark,
+    // made a plain visible file name of at most maxPresetFileNameBytes, with ".xml".
+    static juce::String presetFileNameFor (const juce::String& programName);
+
+    // Whether the description is one the system writes itself: the default program's, the
+    // randomized program's, or the one naming the program a state was based on.
+    static bool isSystemDescription (const juce::String& text);
+
     juce::AudioProcessor& processor;
     std::atomic<PresetHandlerListener*> listener { nullptr };
+    // The preset files of the last scan in menu order, as shown (a name that is not UTF-8 has
+    // U+FFFD in place of its bad bytes), and the same files as the file system names them.
     juce::Array<juce::File> presetFiles;
+    std::vector<std::string> presetPaths;
     int currentPresetIndex = 0;
     SharedString programName { defaultProgramName };
     SharedString programDescription { defaultProgramDescription };
 
 private:
     void timerCallback() override;
+    bool loadPresetPath (const std::string& path);
 
     const ProcessingThread& processingThread;
     std::atomic<bool> modifiedPending { false };

@@ -3,6 +3,8 @@
 #include "editor/ResizableEditorWrapper.h"
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/MySlider.h"
+#include "engine/state/Programs.h"
+#include "engine/state/StateBlob.h"
 #include "support/ComponentHarness.h"
 #include "support/HostNotices.h"
 #include "support/JucePrinters.h"
@@ -71,6 +73,19 @@ struct EditorHover : testing::Test
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 time + 10);
     }
+
+    // Keys as the window system delivers them, to whatever has the focus.
+    void type (const juce::String& text)
+    {
+        auto* peer = field().getPeer();
+        ASSERT_NE (peer, nullptr);
+        for (const auto c : text)
+            peer->handleKeyPress (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
+        ComponentHarness::pumpMessages (30);
+    }
+
+    // The index of the character drawn at the field's left edge.
+    int firstShownCharacter() { return field().getTextIndexAt ({ field().getLeftIndent() + 2, 12 }); }
 
     // The brightest grey of the field's letters: what its text colour looks like on the editor.
     int brightestLetter()
@@ -212,4 +227,101 @@ TEST_F (EditorHover, ClickIntoTheFieldRightAfterLeavingAKnobTypesADescription)
     EXPECT_FALSE (description().contains (help));
     EXPECT_TRUE (description().endsWith ("description.?"));
     EXPECT_EQ (field().getText(), description());
+}
+
+// The texts the system writes itself are replaced by what the user types; a description of the
+// user's own is edited where the click lands.
+TEST_F (EditorHover, ClickIntoTheSystemsOwnDescriptionSelectsItSoTypingReplacesIt)
+{
+    const struct
+    {
+        juce::String description;
+        bool replaced;
+    } cases[] {
+        { PresetsHandler::defaultProgramDescription, true },
+        { Programs::randomProgramDescription, true },
+        { StateBlob::programDescriptionOf (juce::XmlElement ("VandrelParameters"), "Warm"), true },
+        { "Long echoes for the chorus, with the tape colour turned up and a little spring in the feedback", false },
+    };
+
+    pointAtNothing();
+    int x = 120;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        harness.processor.presetsHandler.setProgramDescription (c.description, true);
+        ASSERT_TRUE (fieldShows (c.description));
+
+        // Each click elsewhere: two at one place would be a double click.
+        clickOn (field(), { x += 60, 12 });
+        ASSERT_TRUE (field().hasKeyboardFocus (true));
+        type ("New");
+
+        if (c.replaced)
+        {
+            EXPECT_EQ (description(), "New");
+        }
+        else
+        {
+            EXPECT_EQ (description().length(), c.description.length() + 3);
+            EXPECT_TRUE (description().contains ("New"));
+            EXPECT_FALSE (description().startsWith ("New"));
+            EXPECT_FALSE (description().endsWith ("New"));
+        }
+        field().giveAwayKeyboardFocus();
+    }
+}
+
+// The field shows the start of a description too long for it, also after the user has typed
+// its end.
+TEST_F (EditorHover, ALongDescriptionShowsItsBeginning)
+{
+    juce::String words;
+    while (words.length() < 400)
+        words << "echo " << juce::String (words.length()) << " ";
+    const auto longDescription = "Begins here: " + words;
+
+    pointAtNothing();
+    harness.processor.presetsHandler.setProgramDescription (longDescription, true);
+    ASSERT_TRUE (
+        ComponentHarness::pumpUntil ([this] { return field().getText().startsWith ("Begins here:"); }, helpWaitMs));
+    EXPECT_EQ (firstShownCharacter(), 0);
+
+    clickOn (field(), { 200, 12 });
+    ASSERT_TRUE (field().hasKeyboardFocus (true));
+    field().moveCaretToEnd();
+    type (" end");
+    ASSERT_TRUE (description().endsWith (" end"));
+    EXPECT_GT (firstShownCharacter(), 0); // while typing, the caret is in view
+
+    field().giveAwayKeyboardFocus();
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return firstShownCharacter() == 0; }, helpWaitMs));
+    EXPECT_TRUE (field().getText().startsWith ("Begins here:"));
+    EXPECT_TRUE (description().endsWith (" end"));
+}
+
+// A description of any length costs the field only what it can show: what it draws is cut to
+// its width, and the whole text is back for editing.
+TEST_F (EditorHover, AHugeDescriptionIsCutToTheFieldBeforeItIsDrawn)
+{
+    const auto huge = "Based on " + juce::String::repeatedString ("a very long name ", 60000);
+    pointAtNothing();
+    harness.processor.presetsHandler.setProgramDescription (huge, true);
+    ASSERT_TRUE (
+        ComponentHarness::pumpUntil ([this] { return field().getText().startsWith ("Based on "); }, helpWaitMs));
+
+    const auto shown = field().getText();
+    EXPECT_LE (shown.length(), field().getWidth());
+    EXPECT_TRUE (shown.endsWith (juce::String::charToString (0x2026)));
+    EXPECT_TRUE (huge.startsWith (shown.dropLastCharacters (1)));
+    EXPECT_LE (field().getFont().getStringWidthFloat (shown), (float) field().getWidth());
+    EXPECT_EQ (description(), huge);
+
+    // Nothing changed: the next ticks leave the field alone.
+    ComponentHarness::pumpMessages (500);
+    EXPECT_EQ (description(), huge);
+
+    // A short description is shown whole.
+    harness.processor.presetsHandler.setProgramDescription ("Short", true);
+    EXPECT_TRUE (fieldShows ("Short"));
 }

@@ -179,6 +179,82 @@ TEST_F (WrapperTest, ResetButtonReturnsTo100Percent)
     EXPECT_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.0);
 }
 
+// A host that keeps the view at a size of its own whatever the editor asks for, as Ardour never
+// lets a VST3 window become smaller than it first opened; it answers at once or a moment later.
+class RefusingHost : public juce::Component
+{
+public:
+    RefusingHost (juce::Rectangle<int> size, bool answerLater) : imposed (size), later (answerLater) {}
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child->getBounds() == imposed)
+            return;
+        if (! later)
+        {
+            child->setBounds (imposed);
+            ++answers;
+            return;
+        }
+        juce::MessageManager::callAsync ([child = SafePointer<juce::Component> (child), this] {
+            if (child != nullptr)
+                child->setBounds (imposed);
+            ++answers;
+        });
+    }
+
+    const juce::Rectangle<int> imposed;
+    const bool later;
+    int answers = 0;
+};
+
+// The reset button is the user's own request: the next opening is at 100 % even when the host
+// keeps the window at its size, and that size is not stored.
+TEST_F (WrapperTest, ResetStoresFullSizeWhateverSizeTheHostKeeps)
+{
+    for (const bool answerLater : { false, true })
+    {
+        SCOPED_TRACE (answerLater ? "host answers later" : "host answers at once");
+        storeRatio (1.2283);
+        {
+            auto wrapper = open();
+            RefusingHost host (wrapper->getBounds(), answerLater);
+            host.addAndMakeVisible (*wrapper);
+            ASSERT_EQ (wrapper->getWidth(), 1302);
+
+            wrapper->buttonClicked (&wrapper->getResetButton());
+            ASSERT_TRUE (ComponentHarness::pumpUntil ([&host] { return host.answers > 0; }, 1000));
+
+            EXPECT_EQ (wrapper->getBounds(), host.imposed);
+            EXPECT_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.0);
+            host.removeChildComponent (wrapper.get());
+        }
+        EXPECT_EQ (storedRatio(), 1.0);
+        EXPECT_EQ (open()->getWidth(), 1060);
+    }
+}
+
+// After a reset, the size the user then drags the corner to is remembered again.
+TEST_F (WrapperTest, DraggingTheCornerAfterAResetIsStoredAgain)
+{
+    storeRatio (1.5);
+    auto wrapper = open();
+    {
+        RefusingHost host (wrapper->getBounds(), false);
+        host.addAndMakeVisible (*wrapper);
+        wrapper->buttonClicked (&wrapper->getResetButton());
+        host.removeChildComponent (wrapper.get());
+    }
+    ASSERT_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.0);
+
+    // What JUCE's corner does when the user drags it.
+    wrapper->getConstrainer()->resizeStart();
+    wrapper->setSize (1272, 630);
+    wrapper->getConstrainer()->resizeEnd();
+    EXPECT_DOUBLE_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey),
+                      (double) (1272.0f / 1060.0f));
+}
+
 TEST_F (WrapperTest, WindowKeepsTheDesignsProportionsWithinItsLimits)
 {
     storeRatio ({});

@@ -53,6 +53,20 @@ protected:
     // What the X server shows at a point of the editor's design (its scale is 100 %).
     static unsigned int screenAt (int x, int y) { return XDisplay::pixelAt (windowPosition.x + x, windowPosition.y + y); }
 
+    // The description in the plug-in's state, as the host would save it.
+    juce::String programDescription()
+    {
+        juce::MemoryBlock hostState;
+        host.plugin().getStateInformation (hostState);
+        juce::MemoryBlock component;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* child = xml->getChildByName ("IComponent"))
+                component.fromBase64Encoding (child->getAllSubText());
+        if (auto state = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize()))
+            return state->getStringAttribute ("ProgramDescription");
+        return "(no state)";
+    }
+
     // The plug-in has drawn once the big lit knob shows.
     static bool pluginHasDrawn()
     {
@@ -127,6 +141,37 @@ TEST_F (HostEditorTest, OpensItsOwnEditorAtTheDesignSize)
 
     editor.reset();
     EXPECT_EQ (host.plugin().getActiveEditor(), nullptr);
+}
+
+// A click into the description line gives the plug-in's view the keyboard focus of the X server,
+// and what is typed then goes into the line, also when the window manager activates the host's
+// window after that click (as when a host restores the window at start): a host that embeds the
+// view (XEmbed, as JUCE's hosting does) hands the focus back to it.
+TEST_F (HostEditorTest, TypingReachesTheDescriptionLineAfterAClickIntoIt)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    ASSERT_EQ (programDescription(),
+               "Current settings are based on the default program. Click here to enter a description.");
+
+    const auto focusBefore = XDisplay::focusWindow();
+    XDisplay::clickAt (windowPosition.x + 300, windowPosition.y + 512);
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return XDisplay::focusWindow() != focusBefore; }, 3000));
+
+    // The host has dealt with its window's activation once it has seen the move sent after it.
+    const auto hostWindow = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+    XDisplay::sendTakeFocus (hostWindow);
+    XDisplay::moveWindow (hostWindow, windowPosition.x + 1, windowPosition.y);
+    ASSERT_TRUE (
+        ComponentHarness::pumpUntil ([&] { return editor->getScreenPosition().x == windowPosition.x + 1; }, 3000));
+
+    // The click selected the system's own description: typing replaces it.
+    XDisplay::typeText ("typed words");
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return programDescription() == "typed words"; }, 3000))
+        << programDescription();
+
+    editor.reset();
 }
 
 TEST_F (HostEditorTest, OpensAndClosesAgainAndAgainWhileProcessing)

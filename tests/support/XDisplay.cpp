@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cstdlib>
 
 namespace XDisplay
@@ -96,5 +97,68 @@ unsigned int pixelAt (int x, int y)
     const auto pixel = (unsigned int) XGetPixel (image, 0, 0) & 0xffffffu;
     XDestroyImage (image);
     return pixel;
+}
+
+void clickAt (int x, int y)
+{
+    if (auto* display = connection().display)
+    {
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+}
+
+void typeText (const char* text)
+{
+    if (auto* display = connection().display)
+    {
+        for (auto* c = text; *c != 0; ++c)
+        {
+            // Latin-1 characters are their own key symbols.
+            const auto key = XKeysymToKeycode (display, (KeySym) (unsigned char) *c);
+            XTestFakeKeyEvent (display, key, True, CurrentTime);
+            XTestFakeKeyEvent (display, key, False, CurrentTime);
+        }
+        XSync (display, False);
+    }
+}
+
+void sendTakeFocus (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_TAKE_FOCUS", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+}
+
+void moveWindow (unsigned long window, int x, int y)
+{
+    if (auto* display = connection().display)
+    {
+        XMoveWindow (display, (Window) window, x, y);
+        XSync (display, False);
+    }
+}
+
+unsigned long focusWindow()
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return 0;
+
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    return focus == PointerRoot ? 0 : (unsigned long) focus;
 }
 } // namespace XDisplay

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/PluginConstants.h"
 #include "engine/state/StateBlob.h"
 #include "support/HostNotices.h"
@@ -58,8 +61,9 @@ protected:
         return file;
     }
 
-    // One file dialog was asked for, starting in the user's presets folder.
-    void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title)
+    // One file dialog was asked for, starting in the user's presets folder, with that file name
+    // filled in.
+    void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title, const juce::String& fileName)
     {
         ASSERT_EQ (script->fileRequests.size(), 1u);
         const auto& request = script->fileRequests[0];
@@ -67,6 +71,7 @@ protected:
         EXPECT_EQ (request.title, title);
         EXPECT_EQ (request.startFolder, userPresetsFolder());
         EXPECT_EQ (request.pattern, "*.xml");
+        EXPECT_EQ (request.fileName, fileName);
     }
 
     // Save through the bar, the chooser answering with the file.
@@ -181,6 +186,58 @@ TEST_F (MenuBarTest, NameLabelShowsTheProgramNameAtOnceAndFollowsIt)
     handler().setProgramName ("Nobody listens"); // must not reach the dead bar
 }
 
+// What the name label hands to drawing.
+struct DrawnLabelText : MyLookAndFeelMenu
+{
+    void drawLabel (juce::Graphics& g, juce::Label& label) override
+    {
+        drawn.add (label.getText());
+        MyLookAndFeelMenu::drawLabel (g, label);
+    }
+
+    juce::StringArray drawn;
+};
+
+// A name of any length costs the label only what it can show.
+TEST_F (MenuBarTest, NameLabelDrawsOnlyAsMuchOfTheNameAsFits)
+{
+    makeBar();
+    DrawnLabelText recorder;
+    nameLabel().setLookAndFeel (&recorder);
+    const auto ellipsis = juce::String::charToString (0x2026);
+
+    const struct
+    {
+        int length;
+        bool fits;
+    } cases[] { { 0, true }, { 14, true }, { 60, true }, { 300, false }, { 1000000, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.length);
+        const auto name = juce::String::repeatedString ("Warm tape echo", c.length / 14 + 1).substring (0, c.length);
+        handler().setProgramName (name);
+        recorder.drawn.clear();
+        ComponentHarness::render (*bar);
+        ASSERT_EQ (recorder.drawn.size(), 1);
+
+        const auto drawn = recorder.drawn[0];
+        if (c.fits)
+        {
+            EXPECT_EQ (drawn, name);
+            continue;
+        }
+        EXPECT_LE (drawn.length(), MenuBar::nameLabelBounds.getWidth());
+        EXPECT_TRUE (drawn.endsWith (ellipsis)) << drawn;
+        EXPECT_TRUE (name.startsWith (drawn.dropLastCharacters (1)));
+        // JUCE squeezes a label's text down to 70 % of its width before it cuts it.
+        EXPECT_LE (nameLabel().getFont().getStringWidthFloat (drawn) * 0.7f,
+                   (float) MenuBar::nameLabelBounds.getWidth());
+    }
+    EXPECT_EQ (handler().programName.get().length(), 1000000);
+    nameLabel().setLookAndFeel (nullptr);
+}
+
 TEST_F (MenuBarTest, PresetsMenuListsEachFolderThenRandomizeAndDefault)
 {
     writePreset ("A", "x.xml", "x");
@@ -266,6 +323,39 @@ TEST_F (MenuBarTest, MenuChoicesLoadPresetsAndProgramsAndKeepTheIndexRight)
     EXPECT_TRUE (z.existsAsFile());
 }
 
+// A preset whose file name is not UTF-8 (Latin-1 "Caf\xe9.xml") is in the menu and loads from it,
+// and from Previous and Next.
+TEST_F (MenuBarTest, APresetWhoseNameIsNotUtf8LoadsFromTheMenu)
+{
+    writePreset ("User", "Bright.xml", "Bright", 0.1f);
+    const auto blob = blobWith ("Cafe", "Latin-1 name", { { ParamIDs::feedback, 0.4f } });
+    const auto path = userPresetsFolder().getFullPathName().toStdString() + "/Caf\xe9.xml";
+    const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE (fd, 0);
+    ASSERT_EQ (write (fd, blob.getData(), blob.getSize()), (ssize_t) blob.getSize());
+    close (fd);
+    makeBar();
+
+    const std::vector<MenuEntry> expected {
+        { "User", 0, false, { "Bright#1", "Caf" + juce::String::charToString (0xfffd) + "#2" } },
+        { "", 0, true, {} },
+        { "Randomize", -1, false, {} },
+        { "Default", -2, false, {} },
+    };
+    EXPECT_EQ (entriesOf (bar->getPresetsMenu()), expected);
+
+    click (button ("Presets button"));
+    answer (script->pendingMenu, 2);
+    EXPECT_EQ (nameLabel().getText(), "Cafe");
+    EXPECT_FLOAT_EQ (value (ParamIDs::feedback), 0.4f);
+    EXPECT_EQ (handler().currentPresetIndex, 1);
+
+    click (button ("Previous button"));
+    EXPECT_EQ (nameLabel().getText(), "Bright");
+    click (button ("Next button"));
+    EXPECT_EQ (nameLabel().getText(), "Cafe");
+}
+
 TEST_F (MenuBarTest, PreviousAndNextWrapAroundAndMoveEvenWhenALoadFails)
 {
     writePreset ("A", "first.xml", "first");
@@ -299,7 +389,7 @@ TEST_F (MenuBarTest, LoadRestoresParametersNameAndDescriptionAndClearsUndo)
     processor.parameters.getParameter (ParamIDs::xtalk)->setValueNotifyingHost (0.8f);
 
     click (button ("Load button"));
-    expectOneFileRequest (MenuBarDialogs::FileMode::load, "Select preset to load...");
+    expectOneFileRequest (MenuBarDialogs::FileMode::load, "Select preset to load...", {});
 
     // A preset added meanwhile shows up once the dialog is done.
     writePreset ("User", "Added.xml", "Added");
@@ -368,7 +458,8 @@ TEST_F (MenuBarTest, SaveWritesAValidBlobNamedAfterTheFileAndTellsTheHost)
     click (button ("Save button"));
     // "User" exists as soon as the dialog opens, so the dialog starts inside it.
     EXPECT_TRUE (userPresetsFolder().isDirectory());
-    expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...");
+    // The program's own name, without its modified mark.
+    expectOneFileRequest (MenuBarDialogs::FileMode::save, "Select save position...", "Default program.xml");
 
     const auto target = userPresetsFolder().getChildFile ("My preset.xml");
     answer (script->pendingFile, target);

@@ -2,6 +2,7 @@
 
 #include "editor/panels/NativeMenuBarDialogs.h"
 #include "engine/PluginConstants.h"
+#include "support/JucePrinters.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
 #include "support/TemporaryFolder.h"
@@ -87,6 +88,15 @@ protected:
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
+    // JUCE's own file browser, when one is open.
+    static juce::FileChooserDialogBox* browserWindow()
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                return box;
+        return nullptr;
+    }
+
     ScratchDocuments documents;
     VandrelAudioProcessor processor;
     TemporaryFolder scratch { "dialogs" };
@@ -154,6 +164,80 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
     EXPECT_TRUE (zombieChildren().empty());
     EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+}
+
+// JUCE 7.0.5 hands zenity the start folder as a file name ("User"): the dialog starts in the
+// folder with the program's own name as the file's.
+TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFolder)
+{
+    if (! zenityIsUsed())
+        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+
+    processor.presetsHandler.setProgramName ("Warm tape echo*");
+    stubZenity (userPresetsFolder().getChildFile ("Warm tape echo.xml").getFullPathName());
+    click (button ("Save button"));
+    const auto lines = waitForRecord (record, 5000);
+    ASSERT_FALSE (lines.isEmpty());
+
+    EXPECT_TRUE (lines.contains ("arg=--save"));
+    EXPECT_EQ (valueOf (lines, "cwd"), userPresetsFolder().getFullPathName());
+    EXPECT_TRUE (lines.contains ("arg=--filename=Warm tape echo.xml")) << lines.joinIntoString ("\n");
+    EXPECT_FALSE (lines.contains ("arg=--filename=User"));
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 5000));
+    EXPECT_TRUE (userPresetsFolder().getChildFile ("Warm tape echo.xml").existsAsFile());
+}
+
+// Without zenity or kdialog, JUCE's own browser is a window of its own: the window system's
+// title bar shows its title.
+TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file chooser is installed";
+
+    const struct
+    {
+        const char* button;
+        juce::String title;
+        juce::String fileName;
+    } cases[] { { "Load button", MenuBar::loadTitle, {} },
+                { "Save button", MenuBar::saveTitle, "Default program.xml" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.button);
+        click (button (c.button));
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() != nullptr; }, 2000));
+        auto* box = browserWindow();
+        EXPECT_EQ (box->getName(), c.title);
+        EXPECT_TRUE (box->isOnDesktop());
+        ASSERT_NE (box->getPeer(), nullptr);
+        EXPECT_NE (box->getPeer()->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar, 0);
+
+        // Saving proposes the program's name in the preset folder.
+        juce::FileBrowserComponent* browser = nullptr;
+        for (auto* child : box->getContentComponent()->getChildren())
+            if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child))
+                browser = b;
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), userPresetsFolder());
+        if (c.fileName.isNotEmpty())
+        {
+            EXPECT_EQ (browser->getSelectedFile (0), userPresetsFolder().getChildFile (c.fileName));
+        }
+
+        auto* cancel = childNamed<juce::Button> (*box->getContentComponent(), "Cancel");
+        ASSERT_NE (cancel, nullptr);
+        click (*cancel);
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! bar->isDialogOpen(); }, 2000));
+        EXPECT_TRUE (ComponentHarness::pumpUntil (
+            [] { return browserWindow() == nullptr || ! browserWindow()->isVisible(); }, 2000));
+    }
+
+    // Closing the editor closes an open browser.
+    click (button ("Load button"));
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() != nullptr; }, 2000));
+    closeEditor();
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return browserWindow() == nullptr; }, 2000));
 }
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)

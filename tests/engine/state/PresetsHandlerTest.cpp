@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/state/PresetsHandler.h"
+#include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
 #include "support/ComponentHarness.h"
 #include "tests/engine/state/StateTestSupport.h"
@@ -102,6 +103,16 @@ protected:
         return file;
     }
 
+    // A file whose name holds bytes that are not UTF-8, written through the file system's own calls.
+    void makeRawFile (const std::string& relativePath, const juce::MemoryBlock& content)
+    {
+        const auto path = root.getFullPathName().toStdString() + "/" + relativePath;
+        const auto fd = open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE (fd, 0) << path;
+        ASSERT_EQ (write (fd, content.getData(), content.getSize()), (ssize_t) content.getSize());
+        close (fd);
+    }
+
     juce::MemoryBlock presetNamed (const juce::String& name)
     {
         VandrelAudioProcessor writer;
@@ -169,6 +180,52 @@ TEST_F (PresetsHandlerTest, ScanListsOnlyVisibleXmlFilesOneLevelDownSortedIgnori
     EXPECT_EQ (presets.presetFiles[0].getFileName(), "w.XML");
 }
 
+// Names are bytes to the file system: one that is not UTF-8 (Latin-1 here) is listed with U+FFFD in
+// place of each bad byte, sorted by that name, and loads the file it stands for.
+TEST_F (PresetsHandlerTest, PresetsWhoseNamesAreNotUtf8AreListedAndLoad)
+{
+    makeFile ("A/Bright.xml", presetNamed ("Bright"));
+    makeRawFile ("A/Caf\xe9.xml", presetNamed ("Cafe"));
+    makeFile ("A/Dark.xml", presetNamed ("Dark"));
+    ASSERT_EQ (mkdir ((root.getFullPathName().toStdString()
+                       + "/Ma\xf1"
+                         "ana")
+                          .c_str(),
+                      0755),
+               0);
+    makeRawFile ("Ma\xf1"
+                 "ana/\xff\xfe.xml",
+                 presetNamed ("Bytes"));
+
+    juce::PopupMenu menu;
+    presets.scanPresets (&menu, root);
+
+    const auto replacement = juce::String::charToString (0xfffd);
+    const auto [folders, items] = contentsOf (menu);
+    EXPECT_EQ (folders, juce::StringArray ("A", "Ma" + replacement + "ana"));
+    const std::vector<MenuEntry> expected {
+        { "A", "Bright", 1 },
+        { "A", "Caf" + replacement, 2 },
+        { "A", "Dark", 3 },
+        { "Ma" + replacement + "ana", replacement + replacement, 4 },
+    };
+    EXPECT_EQ (items, expected);
+    ASSERT_EQ (presets.presetFiles.size(), 4);
+    EXPECT_EQ (presets.presetFiles[1].getFileName(), "Caf" + replacement + ".xml");
+
+    EXPECT_TRUE (presets.loadPreset (1));
+    EXPECT_EQ (presets.programName.get(), "Cafe");
+    EXPECT_TRUE (presets.loadPreset (3));
+    EXPECT_EQ (presets.programName.get(), "Bytes");
+    EXPECT_TRUE (presets.loadPreset (2));
+    EXPECT_EQ (presets.programName.get(), "Dark");
+
+    // Indices the list does not hold load nothing.
+    for (const auto index : { -1, 4, 1000 })
+        EXPECT_FALSE (presets.loadPreset (index)) << index;
+    EXPECT_EQ (presets.programName.get(), "Dark");
+}
+
 TEST_F (PresetsHandlerTest, ScanWithoutAMenuOrWithoutAFolder)
 {
     makeFile ("A/x.xml");
@@ -188,6 +245,69 @@ TEST_F (PresetsHandlerTest, PresetNameDropsTheXmlExtensionOfAnyCase)
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm.XmL")), "Warm");
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/a.b.xml")), "a.b");
     EXPECT_EQ (PresetsHandler::presetNameOf (juce::File ("/p/Warm")), "Warm");
+}
+
+// The texts the system writes in place of a description of the user's own.
+TEST_F (PresetsHandlerTest, SystemDescriptionsAreTheOnesTheSystemWrites)
+{
+    const auto basedOn = [] (const juce::String& name) {
+        return StateBlob::programDescriptionOf (juce::XmlElement ("VandrelParameters"), name);
+    };
+    const struct
+    {
+        juce::String text;
+        bool isSystems;
+    } cases[] {
+        { PresetsHandler::defaultProgramDescription, true },
+        { Programs::randomProgramDescription, true },
+        { basedOn ("Warm"), true },
+        { basedOn ({}), true },
+        { basedOn ("(unnamed program)"), true },
+        { {}, false },
+        { "Long echoes for the chorus", false },
+        { PresetsHandler::defaultProgramDescription + " Mine.", false },
+        { "Current settings are based on \"Warm\". Mine.", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetsHandler::isSystemDescription (c.text), c.isSystems) << c.text;
+}
+
+TEST_F (PresetsHandlerTest, ProposedFileNameIsTheProgramsNameAsAPlainVisibleFile)
+{
+    const struct
+    {
+        juce::String programName;
+        juce::String fileName;
+    } cases[] {
+        { "Default program", "Default program.xml" },
+        { "Warm*", "Warm.xml" },
+        { "Warm *", "Warm.xml" },
+        { "Delay, 1/4 note", "Delay, 1-4 note.xml" },
+        { juce::CharPointer_UTF8 ("\xc3\x89"
+                                  "cho \xe2\x9c\x93"),
+          juce::CharPointer_UTF8 ("\xc3\x89"
+                                  "cho \xe2\x9c\x93.xml") },
+        { "Tab\tand\nnewline", "Tabandnewline.xml" },
+        { ".hidden", "hidden.xml" },
+        { "..", "New preset.xml" },
+        { "*", "New preset.xml" },
+        { "   ", "New preset.xml" },
+        { {}, "New preset.xml" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PresetsHandler::presetFileNameFor (c.programName), c.fileName) << c.programName;
+
+    // Any length fits a file system's names.
+    for (const auto* unit : { "a", "\xc3\xa9", "\xe2\x9c\x93", "\xf0\x9f\x8e\xb8" })
+    {
+        const auto name = juce::String::repeatedString (juce::CharPointer_UTF8 (unit), 1000000);
+        const auto fileName = PresetsHandler::presetFileNameFor (name);
+        EXPECT_LE (fileName.getNumBytesAsUTF8(), 255u) << unit;
+        EXPECT_GE (fileName.getNumBytesAsUTF8(), 248u) << unit;
+        EXPECT_TRUE (fileName.endsWith (".xml"));
+        EXPECT_TRUE (name.startsWith (fileName.dropLastCharacters (4)));
+    }
 }
 
 TEST_F (PresetsHandlerTest, LoadingAPresetFileAppliesItsState)
