@@ -49,14 +49,18 @@ TimeComputer::TimeComputer (double initialTime, int unitIndex)
     update();
 }
 
-void TimeComputer::prepare (double newSampleRate, int maximumBlockSize)
+void TimeComputer::prepare (double newSampleRate, int maximumBlockSize,
+                            OnePoleSmoother::SharedHistories* glideHistories)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 1.0;
     curve.setSize (2, juce::jmax (0, maximumBlockSize));
     curve.clear();
     glideStart.setSize (2, 1);
 
-    glide.prepare (sampleRate);
+    if (glideHistories != nullptr)
+        glide.prepare (sampleRate, *glideHistories);
+    else
+        glide.prepare (sampleRate);
     glideStarted = false;
     lastSteadyToSeconds[0] = lastSteadyToSeconds[1] = { std::nan (""), std::nan ("") };
 

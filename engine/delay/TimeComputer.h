@@ -32,7 +32,10 @@ public:
 
     TimeComputer (double initialTime, int unitIndex);
 
-    void prepare (double newSampleRate, int maximumBlockSize);
+    // glideHistories, when given, holds the glide's histories, shared with computers that never
+    // run in the same block and that set their glide before they run again (see OnePoleSmoother).
+    void prepare (double newSampleRate, int maximumBlockSize,
+                  OnePoleSmoother::SharedHistories* glideHistories = nullptr);
     void release();
 
     // Keys: "AnyTimeUnit" and the IDs of the setting parameters; others are ignored.

@@ -106,11 +106,12 @@ void TimeComputerAdapter::takeParameterChanges() noexcept
 void TimeComputerAdapter::prepare (double sampleRate, int maximumBlockSize)
 {
     takeParameterChanges();
+    glideHistories.prepare (sampleRate);
 
     for (int i = computers.size(); --i >= 0;)
     {
         auto& computer = *computers.getUnchecked (i);
-        computer.prepare (sampleRate, maximumBlockSize);
+        computer.prepare (sampleRate, maximumBlockSize, &glideHistories);
         sendGlideAndModulation (computer);
     }
 }
@@ -119,6 +120,7 @@ void TimeComputerAdapter::release()
 {
     for (int i = computers.size(); --i >= 0;)
         computers.getUnchecked (i)->release();
+    glideHistories.release();
 }
 
 void TimeComputerAdapter::refreshTempo (double bpm) noexcept

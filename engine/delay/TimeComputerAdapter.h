@@ -79,6 +79,10 @@ private:
     float modAmount = 0.0f;
     float linearGlide = 0.0f;
     juce::OwnedArray<TimeComputer> computers;
+
+    // Only the selected computer renders, and selecting one sends it its glide, which refills its
+    // histories from its running sums: the seven take turns with one set of glide histories.
+    OnePoleSmoother::SharedHistories glideHistories;
     double steadySeconds[2] = { 0.0, 0.0 };
 
     ParameterInbox<numSlots> inbox { { &ParamIDs::timeUnit, &ParamIDs::timeMTName, &ParamIDs::timeSmpName,

@@ -21,7 +21,7 @@ void DynamicLowShelf::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
     rateScale = (float) std::max (1.0, sampleRate / 44100.0);
-    energy.prepare (sampleRate);
+    energy.prepare (sampleRate, longestWindowSeconds);
     reset();
     setAmount (amount);
 }

@@ -13,14 +13,33 @@ namespace
     }
 }
 
-void MovingAverage::prepare (double newSampleRate)
+int MovingAverage::capacityFor (double sampleRate, double longest) noexcept
+{
+    return samplesAtLeastOne (std::min (longest, longestSeconds) * sampleRate, std::numeric_limits<int>::max() / 2);
+}
+
+void MovingAverage::prepare (double newSampleRate, double longest)
 {
     sampleRate = newSampleRate;
-    maxLength = samplesAtLeastOne (2.0 * sampleRate, std::numeric_limits<int>::max() / 2);
+    const int capacity = capacityFor (sampleRate, longest);
+    history.setSize (numChannels, capacity, false, false, true);
+    attach (history.getWritePointer (0), history.getWritePointer (1), capacity);
+}
 
-    history.setSize (numChannels, maxLength, false, false, true);
-    for (int c = 0; c < numChannels; ++c)
-        historyPointers[c] = history.getWritePointer (c);
+void MovingAverage::prepare (double newSampleRate, juce::AudioBuffer<double>& sharedHistory)
+{
+    sampleRate = newSampleRate;
+    history.setSize (0, 0);
+    const int capacity = capacityFor (sampleRate);
+    jassert (sharedHistory.getNumChannels() >= numChannels && sharedHistory.getNumSamples() >= capacity);
+    attach (sharedHistory.getWritePointer (0), sharedHistory.getWritePointer (1), capacity);
+}
+
+void MovingAverage::attach (double* left, double* right, int capacity)
+{
+    maxLength = capacity;
+    historyPointers[0] = left;
+    historyPointers[1] = right;
 
     setLength (lengthSeconds);
     clearHistory();
@@ -30,7 +49,7 @@ void MovingAverage::setLength (double seconds) noexcept
 {
     const int n = samplesAtLeastOne (seconds * sampleRate, maxLength);
 
-    if (history.getNumSamples() >= maxLength && historyPointers[0] != nullptr)
+    if (historyPointers[0] != nullptr)
     {
         for (int c = 0; c < numChannels; ++c)
         {
@@ -136,7 +155,7 @@ void MovingAverage::clearHistory() noexcept
     for (int c = 0; c < numChannels; ++c)
     {
         if (historyPointers[c] != nullptr)
-            juce::FloatVectorOperations::clear (historyPointers[c], history.getNumSamples());
+            juce::FloatVectorOperations::clear (historyPointers[c], maxLength);
 
         sums[c] = 0.0;
         writeIndices[c] = 0;

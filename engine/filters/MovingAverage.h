@@ -11,9 +11,21 @@
 class MovingAverage
 {
 public:
+    static constexpr double longestSeconds = 2.0;
+
     MovingAverage() = default;
 
-    void prepare (double newSampleRate);
+    // The history's capacity in samples for windows up to `longest` seconds.
+    static int capacityFor (double sampleRate, double longest = longestSeconds) noexcept;
+
+    // Sizes its own history for windows up to `longest` seconds (at most longestSeconds).
+    void prepare (double newSampleRate, double longest = longestSeconds);
+
+    // Keeps its window in sharedHistory (2 channels of at least capacityFor (newSampleRate)
+    // samples), which other averages may use while this one does not run. An average that runs
+    // again after another used the history must first refill its own from its running sums
+    // (setLength does), and two of them never run at the same time.
+    void prepare (double newSampleRate, juce::AudioBuffer<double>& sharedHistory);
     // Allocation-free; refills the history with the current mean so the output does not step.
     void setLength (double seconds) noexcept;
     void process (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
@@ -31,7 +43,8 @@ public:
 
     // Forgets the history (audio thread: the storage and the length stay).
     void reset() noexcept { clearHistory(); }
-    // Frees the history; prepare must run again before the average is used.
+    // Frees its own history (or lets go of a shared one); prepare must run again before the
+    // average is used.
     void release();
 
     int getLength() const noexcept { return length; }
@@ -53,6 +66,7 @@ private:
     double runValues[numChannels] = { 0.0, 0.0 };
     int runLengths[numChannels] = { 0, 0 };
 
+    void attach (double* left, double* right, int capacity);
     void clearHistory() noexcept;
     void noteRun (int channel, int numSamples) noexcept;
 

@@ -15,12 +15,33 @@ namespace
     }
 }
 
+void OnePoleSmoother::SharedHistories::prepare (double sampleRate)
+{
+    const int capacity = MovingAverage::capacityFor (sampleRate);
+    linear.setSize (2, capacity, false, false, true);
+    corner.setSize (2, capacity, false, false, true);
+}
+
+void OnePoleSmoother::SharedHistories::release()
+{
+    linear.setSize (0, 0);
+    corner.setSize (0, 0);
+}
+
 void OnePoleSmoother::prepare (double newSampleRate)
 {
     steadyLatched = false;
     sampleRate = newSampleRate;
     linearStage.prepare (sampleRate);
     cornerStage.prepare (sampleRate);
+}
+
+void OnePoleSmoother::prepare (double newSampleRate, SharedHistories& shared)
+{
+    steadyLatched = false;
+    sampleRate = newSampleRate;
+    linearStage.prepare (sampleRate, shared.linear);
+    cornerStage.prepare (sampleRate, shared.corner);
 }
 
 void OnePoleSmoother::setGlide (double seconds, double ratio) noexcept

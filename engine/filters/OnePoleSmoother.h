@@ -9,9 +9,21 @@
 class OnePoleSmoother
 {
 public:
+    // The two stages' histories, for smoothers that take turns: only one of them runs at a time,
+    // and one that runs again after another first sets its glide (setGlide refills the histories
+    // from its running sums). Each smoother alone would hold 2 s of both.
+    struct SharedHistories
+    {
+        void prepare (double sampleRate);
+        void release();
+
+        juce::AudioBuffer<double> linear, corner;
+    };
+
     OnePoleSmoother() = default;
 
     void prepare (double newSampleRate);
+    void prepare (double newSampleRate, SharedHistories& shared);
     void setGlide (double seconds, double ratio) noexcept;
     void setLinear (bool shouldBeLinear) noexcept;
     void process (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;

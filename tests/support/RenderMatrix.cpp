@@ -241,6 +241,22 @@ std::vector<Case> detailCases()
     unitSwitch.changes = { { 0.3, timeUnit, 0.0f }, { 0.6, timeUnit, 4.0f }, { 0.9, timeUnit, 6.0f } };
     unitSwitch.notes = heldNotes();
 
+    // Units taking turns while their glides are moving, in either glide mode and switching between
+    // them: a unit selected again carries on from where its glide stood.
+    for (const float linearGlide : { 0.0f, 1.0f })
+    {
+        auto& turns = add (linearGlide > 0.0f ? "glide-turns-linear" : "glide-turns-exponential",
+                           { { timeSmoothing, 0.8f }, { timeSmtRatio, 0.5f }, { feedback, 0.4f },
+                             { timeLinSmoothing, linearGlide }, { timeModAmt, 5.0f } });
+        turns.blocks = { 64, 1000, 512 };
+        turns.changes = { { 0.1, timeMS, 300.0f },   { 0.2, timeUnit, 4.0f },  { 0.25, timeHZ, 80.0f },
+                          { 0.35, timeUnit, 2.0f },  { 0.45, timeMS, 50.0f },  { 0.5, timeUnit, 1.0f },
+                          { 0.55, timeSmpName, 9000.0f }, { 0.6, timeLinSmoothing, 1.0f - linearGlide },
+                          { 0.65, timeUnit, 2.0f },  { 0.7, timeMS, 700.0f },  { 0.8, timeUnit, 5.0f },
+                          { 0.85, timeLinSmoothing, linearGlide }, { 0.9, timeUnit, 2.0f },
+                          { 1.0, timeUnit, 1.0f } };
+    }
+
     auto& fxSwitch = add ("change-fx", { { feedback, 0.6f }, { FxRouting, 1.0f } });
     fxSwitch.changes.push_back ({ 0.05, Saturation, 0.7f });
     for (int type = 0; type < fxTypeNames.size(); ++type)

@@ -138,3 +138,57 @@ TEST_F (OnePoleSmootherTest, ReleasedSmootherIsHarmlessUntilPreparedAgain)
     prepare (0.5, 0.0, true);
     EXPECT_NEAR (hold (1.0, 12000), 0.5, 1e-9);
 }
+
+// Smoothers taking turns with one set of histories give what each gives with its own, as long as
+// each sets its glide before it runs again after another.
+TEST (OnePoleSmootherSharingTest, TakingTurnsWithSharedHistoriesMatchesOwnHistories)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    OnePoleSmoother::SharedHistories histories;
+    histories.prepare (rate);
+
+    OnePoleSmoother shared[2], own[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        shared[k].prepare (rate, histories);
+        own[k].prepare (rate);
+    }
+
+    // Turns of different lengths; the glide mode switches while a smoother waits for its turn.
+    struct Turn
+    {
+        int smoother, blocks;
+        double glide, ratio;
+        bool linear;
+    };
+    const Turn turns[] = { { 0, 9, 0.05, 0.5, true },  { 1, 4, 0.02, 0.25, true }, { 0, 5, 0.05, 0.5, false },
+                           { 1, 7, 0.03, 1.0, false }, { 0, 6, 0.04, 0.5, true },  { 1, 3, 0.02, 0.3, true } };
+
+    juce::Random random (3);
+    for (const auto& turn : turns)
+    {
+        for (auto* group : { shared, own })
+        {
+            group[turn.smoother].setGlide (turn.glide, turn.ratio);
+            group[turn.smoother].setLinear (turn.linear);
+        }
+
+        for (int b = 0; b < turn.blocks; ++b)
+        {
+            const auto target = 100.0 * random.nextDouble();
+            juce::AudioBuffer<double> a (2, block), b2 (2, block);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    a.setSample (c, i, target + c + 0.01 * i);
+            b2.makeCopyOf (a);
+
+            shared[turn.smoother].process (a, block);
+            own[turn.smoother].process (b2, block);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (a.getSample (c, i), b2.getSample (c, i)) << "smoother " << turn.smoother << " at " << i;
+        }
+    }
+}
