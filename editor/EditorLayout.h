@@ -140,9 +140,6 @@ namespace EditorLayout
     const std::array<const char*, TimeUnits::numUnits>& timeKnobsByUnit();
     std::optional<TimeUnitView> timeUnitView (int unit);
 
-    inline const juce::String descriptionInitialText {
-        "Current settings are based on the default program. Click here to enter a description."
-    };
     inline const juce::String moreSettingsClosedText { ">" };
     inline const juce::String moreSettingsOpenText { "<" };
     inline const juce::String undefinedUnitText { "(undefined)" };

@@ -189,7 +189,8 @@ void PluginEditor::setUpChild (juce::Component& child, const ChildSpec& spec)
         field->setPopupMenuEnabled (false);
         field->setColour (juce::TextEditor::textColourId, EditorColours::descriptionInitial);
         field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-        fieldText = juce::translate (descriptionInitialText);
+        // Until the first tick shows the program's own description.
+        fieldText = juce::translate (PresetsHandler::defaultProgramDescription);
         field->setText (fieldText, true);
     }
 
