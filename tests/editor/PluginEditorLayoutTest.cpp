@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "editor/EditorLayout.h"
 #include "editor/gauges/GaugeDrawing.h"
@@ -43,10 +44,10 @@ using EditorLayoutTest = EditorFixture;
 TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBounds)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), (int) numChildren);
+    ASSERT_EQ (editor->getNumChildComponents(), (int) children().size());
 
-    int knobCount = 0;
-    for (size_t i = 0; i < numChildren; ++i)
+    size_t knobCount = 0;
+    for (size_t i = 0; i < children().size(); ++i)
     {
         const auto& spec = children()[i];
         SCOPED_TRACE (spec.name);
@@ -57,9 +58,9 @@ TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBo
         if (spec.kind == ChildKind::knob)
         {
             // Knobs are created in the knob table's order.
-            ASSERT_LT (knobCount, (int) numKnobs);
-            EXPECT_STREQ (knobs()[(size_t) knobCount++].name, spec.name);
-            EXPECT_EQ (c->getBounds(), enlargedKnobBounds (findKnob (spec.name)->placedAt));
+            ASSERT_LT (knobCount, knobs().size());
+            EXPECT_EQ (knobs()[knobCount++], &spec);
+            EXPECT_EQ (c->getBounds(), enlargedKnobBounds (spec.bounds));
         }
         else
         {
@@ -67,7 +68,7 @@ TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBo
         }
         EXPECT_FALSE (c->isTransformed());
     }
-    EXPECT_EQ (knobCount, (int) numKnobs);
+    EXPECT_EQ (knobCount, knobs().size());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1060, 525));
 }
 
@@ -84,10 +85,11 @@ TEST_F (EditorLayoutTest, KnobsAreEnlargedForTheirValueBox)
 TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
 {
     open();
-    for (const auto& spec : knobs())
+    for (const auto* row : knobs())
     {
-        SCOPED_TRACE (spec.name);
-        auto& k = knob (spec.name);
+        SCOPED_TRACE (row->name);
+        auto& k = knob (row->name);
+        const auto& spec = row->knob;
 
         const auto rotary = k.getRotaryParameters();
         const auto start = spec.arc == 1.5f ? 1.25f * pi : 1.6f * pi;
@@ -109,7 +111,7 @@ TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
         EXPECT_EQ (k.reference, spec.reference);
         EXPECT_EQ (k.highlightMode, spec.highlightMode);
 
-        auto* parameter = harness.processor.parameters.getParameter (*spec.parameterID);
+        auto* parameter = harness.processor.parameters.getParameter (*row->parameterID);
         ASSERT_NE (parameter, nullptr);
         const auto range = parameter->getNormalisableRange();
         EXPECT_FLOAT_EQ ((float) k.getMinimum(), range.start);
@@ -141,10 +143,10 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
         auto* parameter = parameters.getParameter (*id);
         ASSERT_NE (parameter, nullptr);
 
-        const auto* knobSpec = [id]() -> const KnobSpec* {
-            for (const auto& k : knobs())
-                if (*k.parameterID == *id)
-                    return &k;
+        const auto* knobSpec = [id]() -> const ChildSpec* {
+            for (const auto* k : knobs())
+                if (*k->parameterID == *id)
+                    return k;
             return nullptr;
         }();
 
@@ -178,6 +180,83 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
                                   [&id] (const juce::String* bound) { return *bound == id; }),
                    0)
             << id;
+}
+
+// The orders the rows cannot carry are lists: each names every row it concerns, once.
+TEST (EditorLayoutTables, OrderListsNameEachOfTheirRowsOnce)
+{
+    for (const auto& row : children())
+    {
+        SCOPED_TRACE (row.name);
+        const auto attachments =
+            std::count_if (attachmentOrder().begin(), attachmentOrder().end(), [&row] (const juce::String* id) {
+                return row.parameterID != nullptr && *id == *row.parameterID;
+            });
+        EXPECT_EQ (attachments, row.parameterID != nullptr ? 1 : 0);
+
+        const auto texts = std::count_if (helpTexts().begin(), helpTexts().end(), [&row] (const HelpText& help) {
+            return juce::String (help.control) == row.name;
+        });
+        EXPECT_EQ (texts, row.helpText != nullptr ? 1 : 0);
+    }
+
+    for (const auto* id : attachmentOrder())
+        EXPECT_NE (findBoundTo (*id), nullptr) << *id;
+    for (const auto& help : helpTexts())
+        EXPECT_NE (help.text, nullptr) << help.control;
+}
+
+// Names in the other lists are rows of the kind the list needs.
+TEST (EditorLayoutTables, ListsNameRowsOfTheirKind)
+{
+    auto expectKind = [] (const char* name, std::initializer_list<ChildKind> kinds) {
+        const auto* row = findChild (name);
+        ASSERT_NE (row, nullptr) << name;
+        EXPECT_NE (std::find (kinds.begin(), kinds.end(), row->kind), kinds.end()) << name;
+    };
+
+    for (const auto& spec : gauges())
+        expectKind (spec.name, { ChildKind::gauge });
+    for (const auto& link : probes())
+        expectKind (link.display, { ChildKind::led, ChildKind::meter });
+    for (const auto& group : groups())
+        for (const auto& list : { group.members, group.dependents })
+            for (const auto* name : list)
+                expectKind (name, { ChildKind::knob });
+    for (const auto* name : timeKnobsByUnit())
+        expectKind (name, { ChildKind::knob });
+}
+
+TEST (EditorLayoutTables, EveryRoleIsOnExactlyOneRow)
+{
+    for (int i = 0; i < (int) Role::numRoles; ++i)
+    {
+        const auto hasRole = [i] (const ChildSpec& row) { return row.role == (Role) i; };
+        EXPECT_EQ (std::count_if (children().begin(), children().end(), hasRole), 1) << "role " << i;
+    }
+}
+
+TEST_F (EditorLayoutTest, EveryRoleFindsTheChildOfItsRow)
+{
+    open();
+    for (int i = 0; i < (int) Role::numRoles; ++i)
+    {
+        const auto index = indexOf ((Role) i);
+        ASSERT_LT (index, children().size()) << "role " << i;
+        EXPECT_EQ (editor->findChild ((Role) i), editor->getChildComponent ((int) index)) << "role " << i;
+    }
+
+    // A few, written out.
+    const std::pair<Role, const char*> named[] {
+        { Role::timeUnitKnob, "Time unit" },
+        { Role::lfoSpeedKnob, "LFO speed" },
+        { Role::saturationTypeKnob, "Saturation type" },
+        { Role::extraEditor, "Additional params" },
+        { Role::lockButton, "DW Lock" },
+        { Role::descriptionEditor, "Program description" },
+    };
+    for (const auto& [role, name] : named)
+        EXPECT_EQ (editor->findChild (role), &child (name)) << name;
 }
 
 TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
