@@ -70,6 +70,33 @@ TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBo
     }
     EXPECT_EQ (knobCount, knobs().size());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1060, 525));
+
+    // A few children written out, by their place in the stacking order (the last one included).
+    const struct
+    {
+        int index;
+        const char* name;
+        ChildKind kind;
+        juce::Rectangle<int> bounds;
+    } written[] {
+        { 0, "DryWet gauge", ChildKind::gauge, { 804, 72, 232, 208 } },
+        { 3, "Details panel", ChildKind::infoBox, { 280, 110, 240, 80 } },
+        { 4, "Time (ms)", ChildKind::knob, { 77, 129, 126, 160 } },
+        { 27, "MIDI to Test", ChildKind::toggle, { 359, 219, 22, 22 } },
+        { 37, "LFO speed", ChildKind::knob, { 377, 328, 46, 80 } },
+        { 41, "Menu bar", ChildKind::menuBar, { 0, 0, 1060, 30 } },
+        { 46, "More settings", ChildKind::moreSettingsButton, { 500, 113, 17, 17 } },
+        { 50, "Ducking amount", ChildKind::knob, { 817, 328, 46, 80 } },
+        { 52, "Program description", ChildKind::descriptionField, { 16, 500, 968, 25 } },
+    };
+    for (const auto& w : written)
+    {
+        auto* c = editor->getChildComponent (w.index);
+        ASSERT_NE (c, nullptr) << w.name;
+        EXPECT_EQ (c->getName(), w.name);
+        EXPECT_TRUE (isOfKind (*c, w.kind)) << w.name;
+        EXPECT_EQ (c->getBounds(), w.bounds) << w.name;
+    }
 }
 
 TEST_F (EditorLayoutTest, KnobsAreEnlargedForTheirValueBox)
@@ -130,6 +157,37 @@ TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
     };
     for (const auto& [name, suffix] : suffixes)
         EXPECT_EQ (knob (name).getTextValueSuffix(), suffix) << name;
+
+    // A few knobs written out: sweep start (times pi), drag sensitivity, accent, reference, mode.
+    const struct
+    {
+        const char* name;
+        float startTimesPi;
+        float sensitivity;
+        bool accent;
+        float reference;
+        int mode;
+    } written[] {
+        { "Time unit", 1.6f, 4.0f, false, 6.0f, 5 },    { "Channels polarity", 1.6f, 4.0f, true, 0.0f, 0 },
+        { "LFO shape", 1.25f, 1.5f, false, -1.0f, 3 },  { "LPF freq.", 1.25f, 0.8f, false, 20000.0f, 4 },
+        { "Stereo width", 1.25f, 0.8f, true, 1.0f, 0 }, { "Time (tempo)", 1.25f, 1.5f, false, -1.0f, 1 },
+    };
+    for (const auto& w : written)
+    {
+        SCOPED_TRACE (w.name);
+        auto& k = knob (w.name);
+        EXPECT_NEAR (k.getRotaryParameters().startAngleRadians, w.startTimesPi * pi, 1.0e-5f);
+        EXPECT_EQ (k.getVelocitySensitivity(), (double) w.sensitivity);
+        EXPECT_EQ (k.accent, w.accent);
+        EXPECT_EQ (k.reference, w.reference);
+        EXPECT_EQ (k.highlightMode, w.mode);
+    }
+
+    // At the default unit and without LFO sync, the other units' time knobs and the LFO speed are hidden.
+    for (const auto* name : { "Glide", "Time unit", "Ducking amount", "LFO freq." })
+        EXPECT_TRUE (knob (name).isVisible()) << name;
+    for (const auto* name : { "LFO speed", "Time (Hz)", "Fine tune" })
+        EXPECT_FALSE (knob (name).isVisible()) << name;
 }
 
 TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
@@ -180,6 +238,34 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
                                   [&id] (const juce::String* bound) { return *bound == id; }),
                    0)
             << id;
+
+    // A few bindings written out: the parameter moves the control named here.
+    const std::pair<const juce::String&, const char*> bindings[] {
+        { ParamIDs::duckAmt, "Ducking amount" },     { ParamIDs::FxType, "Saturation type" },
+        { ParamIDs::timeSmpName, "Time (samples)" }, { ParamIDs::speedSync, "LFO speed" },
+        { ParamIDs::midiTap, "MIDI to Tap" },
+    };
+    for (const auto& [id, name] : bindings)
+    {
+        auto* parameter = parameters.getParameter (id);
+        parameter->setValueNotifyingHost (1.0f);
+        if (auto* slider = dynamic_cast<juce::Slider*> (&child (name)))
+            EXPECT_EQ (slider->getValue(), slider->getMaximum()) << name;
+        else
+            EXPECT_TRUE (dynamic_cast<juce::Button&> (child (name)).getToggleState()) << name;
+    }
+
+    // The order, in a few places: the ducking amount and threshold right after the routing, the
+    // four toggles after the output gain, the hidden time knobs last.
+    const std::pair<size_t, const juce::String&> places[] {
+        { 0, ParamIDs::timeMS },     { 18, ParamIDs::FxRouting },  { 19, ParamIDs::duckAmt },
+        { 20, ParamIDs::threshold }, { 24, ParamIDs::outputGain }, { 25, ParamIDs::midiImp },
+        { 28, ParamIDs::lfoSync },   { 29, ParamIDs::speedSync },
+    };
+    ASSERT_GT (attachmentOrder().size(), 29u);
+    for (const auto& [index, id] : places)
+        EXPECT_EQ (*attachmentOrder()[index], id) << index;
+    EXPECT_EQ (*attachmentOrder().back(), ParamIDs::timeMTName);
 }
 
 // The orders the rows cannot carry are lists: each names every row it concerns, once.
@@ -285,6 +371,17 @@ TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
                "Saturation type. Realistic effects are achieved by setting a Saturation Amount <= 0.5 and Routing = "
                "\"fbk+out\".");
     EXPECT_EQ (dynamic_cast<juce::Button&> (child ("DW Lock")).getTooltip(), "Dry/Wet Lock (useful when browsing presets)");
+
+    // The order they are set in, in a few places: the time knobs first, "LPF freq." before
+    // "Saturation", the buttons last.
+    const std::pair<size_t, const char*> places[] {
+        { 0, "Time (ms)" },   { 4, "Fine tune" },       { 6, "Distance (meters)" }, { 20, "LPF freq." },
+        { 21, "Saturation" }, { 25, "Ducking amount" }, { 32, "MIDI to Test" },
+    };
+    ASSERT_GT (helpTexts().size(), 32u);
+    for (const auto& [index, name] : places)
+        EXPECT_STREQ (helpTexts()[index].control, name) << index;
+    EXPECT_STREQ (helpTexts().back().control, "DW Lock");
 }
 
 TEST_F (EditorLayoutTest, GroupsHoldTheirKnobs)
