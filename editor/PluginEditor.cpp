@@ -64,13 +64,7 @@ PluginEditor::PluginEditor (VandrelAudioProcessor& processorToEdit, juce::AudioP
     connectProbes();
     setUpGauges();
 
-    for (size_t i = 0; i < numKnobs; ++i)
-    {
-        const auto& spec = EditorLayout::knobs()[i];
-        configureSlider (knobs[i], spec.arc, spec.suffix != nullptr ? juce::String (spec.suffix) : juce::String(),
-                         spec.shownAtStart, spec.sensitivity, spec.accent, spec.reference, spec.highlightMode);
-    }
-
+    configureKnobs();
     finishDescriptionField();
     setHelpTexts();
     fillGroups();
@@ -116,7 +110,7 @@ PluginEditor::~PluginEditor()
 //==============================================================================
 void PluginEditor::buildChildren()
 {
-    children.reserve (numChildren);
+    children.reserve (EditorLayout::children().size());
 
     for (const auto& spec : EditorLayout::children())
     {
@@ -154,18 +148,13 @@ std::unique_ptr<juce::Component> PluginEditor::createChild (const ChildSpec& spe
 
 void PluginEditor::setUpChild (juce::Component& child, const ChildSpec& spec)
 {
-    auto bounds = spec.bounds;
-
     if (auto* knob = dynamic_cast<MySlider*> (&child))
     {
-        const auto* knobSpec = EditorLayout::findKnob (spec.name);
-        jassert (knobSpec != nullptr);
         knob->setRange (0.0, provisionalMaximum, 0.0);
         knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
         knob->setTextBoxStyle (juce::Slider::NoTextBox, false, provisionalBoxWidth, provisionalBoxHeight);
-        if (knobSpec->editorListens)
+        if (spec.editorListens)
             knob->addListener (this);
-        bounds = knobSpec->placedAt;
     }
     else if (auto* button = dynamic_cast<juce::Button*> (&child))
     {
@@ -189,45 +178,56 @@ void PluginEditor::setUpChild (juce::Component& child, const ChildSpec& spec)
         field->setPopupMenuEnabled (false);
         field->setColour (juce::TextEditor::textColourId, EditorColours::descriptionInitial);
         field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-        fieldText = juce::translate (descriptionInitialText);
+        // Until the first tick shows the program's own description.
+        fieldText = juce::translate (PresetsHandler::defaultProgramDescription);
         field->setText (fieldText, true);
     }
 
-    child.setBounds (bounds);
+    child.setBounds (spec.bounds);
 }
 
 void PluginEditor::findRoles()
 {
-    for (size_t i = 0; i < numKnobs; ++i)
-        knobs[i] = findKnob (EditorLayout::knobs()[i].name);
+    for (const auto& unit : TimeUnits::rows())
+        timeKnobs[(size_t) unit.unit] = findKnob (timeKnobsByUnit()[(size_t) unit.unit]);
 
-    for (size_t unit = 0; unit < timeKnobs.size(); ++unit)
-        timeKnobs[unit] = findKnob (timeKnobsByUnit()[unit]);
+    timeUnitKnob = withRole<MySlider> (Role::timeUnitKnob);
+    timeDeltaKnob = withRole<MySlider> (Role::timeDeltaKnob);
+    modAmountKnob = withRole<MySlider> (Role::modAmountKnob);
+    glideKnob = withRole<MySlider> (Role::glideKnob);
+    lfoFreqKnob = withRole<MySlider> (Role::lfoFreqKnob);
+    lfoSpeedKnob = withRole<MySlider> (Role::lfoSpeedKnob);
+    duckingAmountKnob = withRole<MySlider> (Role::duckingAmountKnob);
+    fxTopologyKnob = withRole<MySlider> (Role::fxTopologyKnob);
+    hpfKnob = withRole<MySlider> (Role::hpfKnob);
+    lpfKnob = withRole<MySlider> (Role::lpfKnob);
+    saturationKnob = withRole<MySlider> (Role::saturationKnob);
+    saturationTypeKnob = withRole<MySlider> (Role::saturationTypeKnob);
 
-    timeUnitKnob = findKnob ("Time unit");
-    timeDeltaKnob = findKnob ("Time delta");
-    modAmountKnob = findKnob ("Mod amount");
-    glideKnob = findKnob ("Glide");
-    lfoFreqKnob = findKnob ("LFO freq.");
-    lfoSpeedKnob = findKnob ("LFO speed");
-    duckingAmountKnob = findKnob ("Ducking amount");
-    fxTopologyKnob = findKnob ("FX topology");
-    hpfKnob = findKnob ("HPF freq.");
-    lpfKnob = findKnob ("LPF freq.");
-    saturationKnob = findKnob ("Saturation");
-    saturationTypeKnob = findKnob ("Saturation type");
+    timeGauge = withRole<GaugeDrawing> (Role::timeGauge);
+    infoBox = withRole<InfoBox> (Role::infoBox);
+    extraEditor = withRole<juce::Component> (Role::extraEditor);
+    lfoSyncButton = withRole<juce::Button> (Role::lfoSyncButton);
+    testButton = withRole<juce::Button> (Role::testButton);
+    tapButton = withRole<juce::Button> (Role::tapButton);
+    moreSettingsButton = withRole<juce::Button> (Role::moreSettingsButton);
+    lockButton = withRole<juce::Button> (Role::lockButton);
+    sideChainMeter = withRole<RMeter> (Role::sideChainMeter);
+    gainReductionMeter = withRole<RMeter> (Role::gainReductionMeter);
+    descriptionEditor = withRole<DescriptionField> (Role::descriptionEditor);
+}
 
-    timeGauge = dynamic_cast<GaugeDrawing*> (findChild ("Time gauge"));
-    infoBox = dynamic_cast<InfoBox*> (findChild ("Details panel"));
-    extraEditor = findChild ("Additional params");
-    lfoSyncButton = dynamic_cast<juce::Button*> (findChild ("LFO sync"));
-    testButton = dynamic_cast<juce::Button*> (findChild ("Test"));
-    tapButton = dynamic_cast<juce::Button*> (findChild ("Tap tempo"));
-    moreSettingsButton = dynamic_cast<juce::Button*> (findChild ("More settings"));
-    lockButton = dynamic_cast<juce::Button*> (findChild ("DW Lock"));
-    sideChainMeter = dynamic_cast<RMeter*> (findChild ("Side chain meter"));
-    gainReductionMeter = dynamic_cast<RMeter*> (findChild ("Gain reduction meter"));
-    descriptionEditor = dynamic_cast<DescriptionField*> (findChild ("Program description"));
+// A role on no row, or on a row of another class, stops the editor's construction here rather
+// than leaving a null pointer for a later click to find.
+template <typename Child>
+Child* PluginEditor::withRole (Role role) const
+{
+    return &dynamic_cast<Child&> (*children.at (EditorLayout::indexOf (role)));
+}
+
+juce::Component& PluginEditor::childFor (const ChildSpec& spec) const
+{
+    return *children.at ((size_t) (&spec - EditorLayout::children().data()));
 }
 
 void PluginEditor::connectProbes()
@@ -249,6 +249,17 @@ void PluginEditor::setUpGauges()
 
     shownSampleRate = processor.getSampleRate();
     timeGauge->setSampleRate (shownSampleRate);
+}
+
+void PluginEditor::configureKnobs()
+{
+    for (const auto* spec : EditorLayout::knobs())
+    {
+        const auto& knob = spec->knob;
+        configureSlider (&dynamic_cast<MySlider&> (childFor (*spec)), knob.arc,
+                         knob.suffix != nullptr ? juce::String (knob.suffix) : juce::String(), knob.shownAtStart,
+                         knob.sensitivity, knob.accent, knob.reference, knob.highlightMode);
+    }
 }
 
 void PluginEditor::configureSlider (MySlider* knob, float arc, juce::String suffix, bool shownAtStart,
@@ -302,18 +313,21 @@ void PluginEditor::fillGroups()
 
 void PluginEditor::createAttachments()
 {
-    attachments.reserve (numAttachments);
+    attachments.reserve (attachmentOrder().size());
 
     for (const auto* parameterID : attachmentOrder())
     {
-        for (size_t i = 0; i < numKnobs; ++i)
-            if (*EditorLayout::knobs()[i].parameterID == *parameterID)
-                attachments.emplace_back (std::make_unique<SliderAttachment> (parameters, *parameterID, *knobs[i]));
+        const auto* spec = findBoundTo (*parameterID);
+        if (spec == nullptr)
+            continue;
 
-        for (const auto& spec : EditorLayout::children())
-            if (spec.parameterID != nullptr && *spec.parameterID == *parameterID)
-                attachments.emplace_back (std::make_unique<ButtonAttachment> (
-                    parameters, *parameterID, dynamic_cast<juce::Button&> (*findChild (spec.name))));
+        auto& control = childFor (*spec);
+        if (spec->kind == ChildKind::knob)
+            attachments.emplace_back (
+                std::make_unique<SliderAttachment> (parameters, *parameterID, dynamic_cast<juce::Slider&> (control)));
+        else
+            attachments.emplace_back (
+                std::make_unique<ButtonAttachment> (parameters, *parameterID, dynamic_cast<juce::Button&> (control)));
     }
 }
 
@@ -330,6 +344,12 @@ juce::Component* PluginEditor::findChild (const juce::String& name) const noexce
         if (name == table[i].name)
             return children[i].get();
     return nullptr;
+}
+
+juce::Component* PluginEditor::findChild (Role role) const noexcept
+{
+    const auto index = EditorLayout::indexOf (role);
+    return index < children.size() ? children[index].get() : nullptr;
 }
 
 MySlider* PluginEditor::findKnob (const juce::String& name) const noexcept

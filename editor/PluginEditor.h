@@ -46,8 +46,9 @@ public:
     // whose flag changes. Paint runs it first.
     void updateKnobDimming();
 
-    // A child by its component name, or null.
+    // A child by its component name, or by its role; null for none.
     juce::Component* findChild (const juce::String& name) const noexcept;
+    juce::Component* findChild (EditorLayout::Role role) const noexcept;
     MySlider* findKnob (const juce::String& name) const noexcept;
 
     bool isShowingAdvanced() const noexcept { return showAdvanced; }
@@ -65,6 +66,7 @@ private:
     void findRoles();
     void connectProbes();
     void setUpGauges();
+    void configureKnobs();
     void configureSlider (MySlider* knob, float arc, juce::String suffix, bool shownAtStart, float sensitivity,
                           bool accent, float reference, int highlightMode);
     void finishDescriptionField();
@@ -72,6 +74,11 @@ private:
     void fillGroups();
     void createAttachments();
     void showPanel();
+
+    // The child built from a row, and the child with a role, which must exist and be a Child.
+    juce::Component& childFor (const EditorLayout::ChildSpec& spec) const;
+    template <typename Child>
+    Child* withRole (EditorLayout::Role role) const;
 
     // Reactions to the controls.
     void updateDelayLabel (MySlider* knob);
@@ -101,8 +108,7 @@ private:
     std::unique_ptr<juce::Drawable> background;
 
     // The children the behaviour reaches by role (owned above).
-    std::array<MySlider*, EditorLayout::numKnobs> knobs {};
-    std::array<MySlider*, 7> timeKnobs {}; // by unit index
+    std::array<MySlider*, TimeUnits::numUnits> timeKnobs {}; // by unit
     MySlider* timeUnitKnob = nullptr;
     MySlider* timeDeltaKnob = nullptr;
     MySlider* modAmountKnob = nullptr;

@@ -7,7 +7,6 @@
 namespace
 {
 constexpr float outlineThickness = 2.5f;
-constexpr float valueBoxFontHeight = 12.0f;
 
 // A face inset by half the outline, then the black outline drawn inside the bounds over its edge.
 void drawFramedBox (juce::Graphics& g, float width, float height, juce::Colour face)
@@ -58,13 +57,6 @@ void MyLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, in
     g.fillPath (knob.pointer (angle, KnobGeometry::pointerWidthFor ((float) width)));
 }
 
-juce::Label* MyLookAndFeel::createSliderTextBox (juce::Slider& slider)
-{
-    auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
-    styleValueBox (*label);
-    return label;
-}
-
 juce::Colour MyLookAndFeel::knobFaceColour (bool lit, bool accent) noexcept
 {
     if (accent)
@@ -82,13 +74,4 @@ bool MyLookAndFeel::isKnobAccent (const juce::Slider& slider) noexcept
 {
     const auto* knob = dynamic_cast<const MySlider*> (&slider);
     return knob != nullptr && knob->accent;
-}
-
-void MyLookAndFeel::styleValueBox (juce::Label& label)
-{
-    label.setColour (juce::Label::outlineColourId, EditorColours::mid);
-    label.setColour (juce::Label::outlineWhenEditingColourId, EditorColours::mid);
-    label.setColour (juce::Label::backgroundColourId, EditorColours::outline);
-    label.setColour (juce::Label::backgroundWhenEditingColourId, EditorColours::outline);
-    label.setFont (juce::Font (valueBoxFontHeight, juce::Font::plain));
 }

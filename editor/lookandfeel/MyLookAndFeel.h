@@ -1,10 +1,10 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "editor/lookandfeel/KnobLookAndFeel.h"
 
 // The main editor's look: flat round knobs drawn lit or dim, square tick boxes, flat buttons and
-// dark value boxes.
-class MyLookAndFeel : public juce::LookAndFeel_V4
+// the shared dark value boxes.
+class MyLookAndFeel : public KnobLookAndFeel
 {
 public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
@@ -17,17 +17,12 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
-    juce::Label* createSliderTextBox (juce::Slider&) override;
-
     // Grey or blue, lit or dim.
     static juce::Colour knobFaceColour (bool lit, bool accent) noexcept;
 
     // A knob that is not one of ours has no lit/dim state of its own and is drawn lit.
     static bool isKnobLit (const juce::Slider&) noexcept;
     static bool isKnobAccent (const juce::Slider&) noexcept;
-
-    // Colours and font of a value box; the advanced panel's boxes look the same.
-    static void styleValueBox (juce::Label&);
 
     // Buttons narrower than this are the small round "More settings" kind.
     static constexpr int smallButtonWidth = 22;

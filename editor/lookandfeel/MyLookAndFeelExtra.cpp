@@ -2,7 +2,6 @@
 
 #include "editor/EditorColours.h"
 #include "editor/lookandfeel/KnobGeometry.h"
-#include "editor/lookandfeel/MyLookAndFeel.h"
 
 void MyLookAndFeelExtra::drawTickBox (juce::Graphics& g, juce::Component& component, float, float, float, float,
                                       bool ticked, bool, bool, bool)
@@ -32,11 +31,4 @@ void MyLookAndFeelExtra::drawRotarySlider (juce::Graphics& g, int, int, int widt
     juce::Path pie;
     pie.addPieSegment (knob.square(), rotaryStartAngle, angle, 0.0f);
     g.fillPath (pie);
-}
-
-juce::Label* MyLookAndFeelExtra::createSliderTextBox (juce::Slider& slider)
-{
-    auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
-    MyLookAndFeel::styleValueBox (*label);
-    return label;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "editor/EditorColours.h"
 #include "editor/gauges/GaugeDrawing.h"
 #include "editor/widgets/InfoBox.h"
 #include "editor/widgets/RMeter.h"
 #include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 #include "support/ComponentHarness.h"
 #include "support/EditorFixture.h"
 
@@ -44,17 +46,19 @@ void click (juce::Button& button)
 TEST_F (EditorBehaviour, OpensShowingTheStoredTimeUnit)
 {
     const char* const suffixes[] { " dm", " smp", " ms", " %.", " Hz", " cnt", " cnt" };
+    ASSERT_EQ (std::size (suffixes), TimeUnits::rows().size());
 
-    for (int unit = 0; unit < 7; ++unit)
+    for (const auto& row : TimeUnits::rows())
     {
-        SCOPED_TRACE (timeUnitNames[unit].toStdString());
+        SCOPED_TRACE (row.name);
+        const auto unit = (size_t) row.unit;
         set (ParamIDs::timeUnit, (float) unit);
         open();
 
-        const auto* shownName = timeKnobsByUnit()[(size_t) unit];
+        const auto* shownName = timeKnobsByUnit()[unit];
         EXPECT_EQ (visibleTimeKnobs (*this), juce::StringArray (shownName));
         EXPECT_EQ (knob (shownName).getBounds(), juce::Rectangle<int> (77, 129, 126, 160));
-        EXPECT_EQ (timeGaugeType (*this), unit + 2);
+        EXPECT_EQ (timeGaugeType (*this), row.gaugeType);
         EXPECT_EQ (knob ("Time delta").getTextValueSuffix(), suffixes[unit]);
         EXPECT_EQ (knob ("Mod amount").getTextValueSuffix(), suffixes[unit]);
         EXPECT_EQ (delayText (*this), knob (shownName).getTextFromValue (knob (shownName).getValue()));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "editor/EditorLayout.h"
 #include "editor/gauges/GaugeDrawing.h"
@@ -43,10 +44,10 @@ using EditorLayoutTest = EditorFixture;
 TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBounds)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), (int) numChildren);
+    ASSERT_EQ (editor->getNumChildComponents(), (int) children().size());
 
-    int knobCount = 0;
-    for (size_t i = 0; i < numChildren; ++i)
+    size_t knobCount = 0;
+    for (size_t i = 0; i < children().size(); ++i)
     {
         const auto& spec = children()[i];
         SCOPED_TRACE (spec.name);
@@ -57,9 +58,9 @@ TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBo
         if (spec.kind == ChildKind::knob)
         {
             // Knobs are created in the knob table's order.
-            ASSERT_LT (knobCount, (int) numKnobs);
-            EXPECT_STREQ (knobs()[(size_t) knobCount++].name, spec.name);
-            EXPECT_EQ (c->getBounds(), enlargedKnobBounds (findKnob (spec.name)->placedAt));
+            ASSERT_LT (knobCount, knobs().size());
+            EXPECT_EQ (knobs()[knobCount++], &spec);
+            EXPECT_EQ (c->getBounds(), enlargedKnobBounds (spec.bounds));
         }
         else
         {
@@ -67,8 +68,35 @@ TEST_F (EditorLayoutTest, ChildrenAreBuiltInTableOrderWithTheirNamesClassesAndBo
         }
         EXPECT_FALSE (c->isTransformed());
     }
-    EXPECT_EQ (knobCount, (int) numKnobs);
+    EXPECT_EQ (knobCount, knobs().size());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1060, 525));
+
+    // A few children written out, by their place in the stacking order (the last one included).
+    const struct
+    {
+        int index;
+        const char* name;
+        ChildKind kind;
+        juce::Rectangle<int> bounds;
+    } written[] {
+        { 0, "DryWet gauge", ChildKind::gauge, { 804, 72, 232, 208 } },
+        { 3, "Details panel", ChildKind::infoBox, { 280, 110, 240, 80 } },
+        { 4, "Time (ms)", ChildKind::knob, { 77, 129, 126, 160 } },
+        { 27, "MIDI to Test", ChildKind::toggle, { 359, 219, 22, 22 } },
+        { 37, "LFO speed", ChildKind::knob, { 377, 328, 46, 80 } },
+        { 41, "Menu bar", ChildKind::menuBar, { 0, 0, 1060, 30 } },
+        { 46, "More settings", ChildKind::moreSettingsButton, { 500, 113, 17, 17 } },
+        { 50, "Ducking amount", ChildKind::knob, { 817, 328, 46, 80 } },
+        { 52, "Program description", ChildKind::descriptionField, { 16, 500, 968, 25 } },
+    };
+    for (const auto& w : written)
+    {
+        auto* c = editor->getChildComponent (w.index);
+        ASSERT_NE (c, nullptr) << w.name;
+        EXPECT_EQ (c->getName(), w.name);
+        EXPECT_TRUE (isOfKind (*c, w.kind)) << w.name;
+        EXPECT_EQ (c->getBounds(), w.bounds) << w.name;
+    }
 }
 
 TEST_F (EditorLayoutTest, KnobsAreEnlargedForTheirValueBox)
@@ -84,10 +112,11 @@ TEST_F (EditorLayoutTest, KnobsAreEnlargedForTheirValueBox)
 TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
 {
     open();
-    for (const auto& spec : knobs())
+    for (const auto* row : knobs())
     {
-        SCOPED_TRACE (spec.name);
-        auto& k = knob (spec.name);
+        SCOPED_TRACE (row->name);
+        auto& k = knob (row->name);
+        const auto& spec = row->knob;
 
         const auto rotary = k.getRotaryParameters();
         const auto start = spec.arc == 1.5f ? 1.25f * pi : 1.6f * pi;
@@ -109,7 +138,7 @@ TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
         EXPECT_EQ (k.reference, spec.reference);
         EXPECT_EQ (k.highlightMode, spec.highlightMode);
 
-        auto* parameter = harness.processor.parameters.getParameter (*spec.parameterID);
+        auto* parameter = harness.processor.parameters.getParameter (*row->parameterID);
         ASSERT_NE (parameter, nullptr);
         const auto range = parameter->getNormalisableRange();
         EXPECT_FLOAT_EQ ((float) k.getMinimum(), range.start);
@@ -128,6 +157,37 @@ TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
     };
     for (const auto& [name, suffix] : suffixes)
         EXPECT_EQ (knob (name).getTextValueSuffix(), suffix) << name;
+
+    // A few knobs written out: sweep start (times pi), drag sensitivity, accent, reference, mode.
+    const struct
+    {
+        const char* name;
+        float startTimesPi;
+        float sensitivity;
+        bool accent;
+        float reference;
+        int mode;
+    } written[] {
+        { "Time unit", 1.6f, 4.0f, false, 6.0f, 5 },    { "Channels polarity", 1.6f, 4.0f, true, 0.0f, 0 },
+        { "LFO shape", 1.25f, 1.5f, false, -1.0f, 3 },  { "LPF freq.", 1.25f, 0.8f, false, 20000.0f, 4 },
+        { "Stereo width", 1.25f, 0.8f, true, 1.0f, 0 }, { "Time (tempo)", 1.25f, 1.5f, false, -1.0f, 1 },
+    };
+    for (const auto& w : written)
+    {
+        SCOPED_TRACE (w.name);
+        auto& k = knob (w.name);
+        EXPECT_NEAR (k.getRotaryParameters().startAngleRadians, w.startTimesPi * pi, 1.0e-5f);
+        EXPECT_EQ (k.getVelocitySensitivity(), (double) w.sensitivity);
+        EXPECT_EQ (k.accent, w.accent);
+        EXPECT_EQ (k.reference, w.reference);
+        EXPECT_EQ (k.highlightMode, w.mode);
+    }
+
+    // At the default unit and without LFO sync, the other units' time knobs and the LFO speed are hidden.
+    for (const auto* name : { "Glide", "Time unit", "Ducking amount", "LFO freq." })
+        EXPECT_TRUE (knob (name).isVisible()) << name;
+    for (const auto* name : { "LFO speed", "Time (Hz)", "Fine tune" })
+        EXPECT_FALSE (knob (name).isVisible()) << name;
 }
 
 TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
@@ -141,10 +201,10 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
         auto* parameter = parameters.getParameter (*id);
         ASSERT_NE (parameter, nullptr);
 
-        const auto* knobSpec = [id]() -> const KnobSpec* {
-            for (const auto& k : knobs())
-                if (*k.parameterID == *id)
-                    return &k;
+        const auto* knobSpec = [id]() -> const ChildSpec* {
+            for (const auto* k : knobs())
+                if (*k->parameterID == *id)
+                    return k;
             return nullptr;
         }();
 
@@ -178,6 +238,111 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
                                   [&id] (const juce::String* bound) { return *bound == id; }),
                    0)
             << id;
+
+    // A few bindings written out: the parameter moves the control named here.
+    const std::pair<const juce::String&, const char*> bindings[] {
+        { ParamIDs::duckAmt, "Ducking amount" },     { ParamIDs::FxType, "Saturation type" },
+        { ParamIDs::timeSmpName, "Time (samples)" }, { ParamIDs::speedSync, "LFO speed" },
+        { ParamIDs::midiTap, "MIDI to Tap" },
+    };
+    for (const auto& [id, name] : bindings)
+    {
+        auto* parameter = parameters.getParameter (id);
+        parameter->setValueNotifyingHost (1.0f);
+        if (auto* slider = dynamic_cast<juce::Slider*> (&child (name)))
+            EXPECT_EQ (slider->getValue(), slider->getMaximum()) << name;
+        else
+            EXPECT_TRUE (dynamic_cast<juce::Button&> (child (name)).getToggleState()) << name;
+    }
+
+    // The order, in a few places: the ducking amount and threshold right after the routing, the
+    // four toggles after the output gain, the hidden time knobs last.
+    const std::pair<size_t, const juce::String&> places[] {
+        { 0, ParamIDs::timeMS },     { 18, ParamIDs::FxRouting },  { 19, ParamIDs::duckAmt },
+        { 20, ParamIDs::threshold }, { 24, ParamIDs::outputGain }, { 25, ParamIDs::midiImp },
+        { 28, ParamIDs::lfoSync },   { 29, ParamIDs::speedSync },
+    };
+    ASSERT_GT (attachmentOrder().size(), 29u);
+    for (const auto& [index, id] : places)
+        EXPECT_EQ (*attachmentOrder()[index], id) << index;
+    EXPECT_EQ (*attachmentOrder().back(), ParamIDs::timeMTName);
+}
+
+// The orders the rows cannot carry are lists: each names every row it concerns, once.
+TEST (EditorLayoutTables, OrderListsNameEachOfTheirRowsOnce)
+{
+    for (const auto& row : children())
+    {
+        SCOPED_TRACE (row.name);
+        const auto attachments =
+            std::count_if (attachmentOrder().begin(), attachmentOrder().end(), [&row] (const juce::String* id) {
+                return row.parameterID != nullptr && *id == *row.parameterID;
+            });
+        EXPECT_EQ (attachments, row.parameterID != nullptr ? 1 : 0);
+
+        const auto texts = std::count_if (helpTexts().begin(), helpTexts().end(), [&row] (const HelpText& help) {
+            return juce::String (help.control) == row.name;
+        });
+        EXPECT_EQ (texts, row.helpText != nullptr ? 1 : 0);
+    }
+
+    for (const auto* id : attachmentOrder())
+        EXPECT_NE (findBoundTo (*id), nullptr) << *id;
+    for (const auto& help : helpTexts())
+        EXPECT_NE (help.text, nullptr) << help.control;
+}
+
+// Names in the other lists are rows of the kind the list needs.
+TEST (EditorLayoutTables, ListsNameRowsOfTheirKind)
+{
+    auto expectKind = [] (const char* name, std::initializer_list<ChildKind> kinds) {
+        const auto* row = findChild (name);
+        ASSERT_NE (row, nullptr) << name;
+        EXPECT_NE (std::find (kinds.begin(), kinds.end(), row->kind), kinds.end()) << name;
+    };
+
+    for (const auto& spec : gauges())
+        expectKind (spec.name, { ChildKind::gauge });
+    for (const auto& link : probes())
+        expectKind (link.display, { ChildKind::led, ChildKind::meter });
+    for (const auto& group : groups())
+        for (const auto& list : { group.members, group.dependents })
+            for (const auto* name : list)
+                expectKind (name, { ChildKind::knob });
+    for (const auto* name : timeKnobsByUnit())
+        expectKind (name, { ChildKind::knob });
+}
+
+TEST (EditorLayoutTables, EveryRoleIsOnExactlyOneRow)
+{
+    for (int i = 0; i < (int) Role::numRoles; ++i)
+    {
+        const auto hasRole = [i] (const ChildSpec& row) { return row.role == (Role) i; };
+        EXPECT_EQ (std::count_if (children().begin(), children().end(), hasRole), 1) << "role " << i;
+    }
+}
+
+TEST_F (EditorLayoutTest, EveryRoleFindsTheChildOfItsRow)
+{
+    open();
+    for (int i = 0; i < (int) Role::numRoles; ++i)
+    {
+        const auto index = indexOf ((Role) i);
+        ASSERT_LT (index, children().size()) << "role " << i;
+        EXPECT_EQ (editor->findChild ((Role) i), editor->getChildComponent ((int) index)) << "role " << i;
+    }
+
+    // A few, written out.
+    const std::pair<Role, const char*> named[] {
+        { Role::timeUnitKnob, "Time unit" },
+        { Role::lfoSpeedKnob, "LFO speed" },
+        { Role::saturationTypeKnob, "Saturation type" },
+        { Role::extraEditor, "Additional params" },
+        { Role::lockButton, "DW Lock" },
+        { Role::descriptionEditor, "Program description" },
+    };
+    for (const auto& [role, name] : named)
+        EXPECT_EQ (editor->findChild (role), &child (name)) << name;
 }
 
 TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
@@ -206,6 +371,17 @@ TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
                "Saturation type. Realistic effects are achieved by setting a Saturation Amount <= 0.5 and Routing = "
                "\"fbk+out\".");
     EXPECT_EQ (dynamic_cast<juce::Button&> (child ("DW Lock")).getTooltip(), "Dry/Wet Lock (useful when browsing presets)");
+
+    // The order they are set in, in a few places: the time knobs first, "LPF freq." before
+    // "Saturation", the buttons last.
+    const std::pair<size_t, const char*> places[] {
+        { 0, "Time (ms)" },   { 4, "Fine tune" },       { 6, "Distance (meters)" }, { 20, "LPF freq." },
+        { 21, "Saturation" }, { 25, "Ducking amount" }, { 32, "MIDI to Test" },
+    };
+    ASSERT_GT (helpTexts().size(), 32u);
+    for (const auto& [index, name] : places)
+        EXPECT_STREQ (helpTexts()[index].control, name) << index;
+    EXPECT_STREQ (helpTexts().back().control, "DW Lock");
 }
 
 TEST_F (EditorLayoutTest, GroupsHoldTheirKnobs)

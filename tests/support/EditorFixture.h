@@ -48,9 +48,9 @@ struct EditorFixture : testing::Test
     {
         editor->updateKnobDimming();
         juce::StringArray lit;
-        for (const auto& spec : EditorLayout::knobs())
-            if (knob (spec.name).isVisible() && knob (spec.name).isActive())
-                lit.add (spec.name);
+        for (const auto* spec : EditorLayout::knobs())
+            if (knob (spec->name).isVisible() && knob (spec->name).isActive())
+                lit.add (spec->name);
         return lit;
     }
 };

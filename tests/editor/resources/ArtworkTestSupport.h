@@ -176,10 +176,9 @@ inline const std::vector<Child>& editorChildren()
         std::vector<juce::Rectangle<int>> knobPlaces;
         for (const auto& spec : EditorLayout::children())
         {
-            auto placed = spec.bounds;
+            const auto placed = spec.bounds;
             if (spec.kind == EditorLayout::ChildKind::knob)
             {
-                placed = EditorLayout::findKnob (spec.name)->placedAt;
                 if (std::find (knobPlaces.begin(), knobPlaces.end(), placed) != knobPlaces.end())
                     continue;
                 knobPlaces.push_back (placed);
