@@ -217,12 +217,15 @@ void PluginEditor::findRoles()
     descriptionEditor = withRole<DescriptionField> (Role::descriptionEditor);
 }
 
-// A role on no row, or on a row of another class, stops the editor's construction here rather
-// than leaving a null pointer for a later click to find.
+// Every role sits on exactly one row of its class (the layout tests check it); a row that breaks
+// that stops a debug build here.
 template <typename Child>
 Child* PluginEditor::withRole (Role role) const
 {
-    return &dynamic_cast<Child&> (*children.at (EditorLayout::indexOf (role)));
+    const auto index = EditorLayout::indexOf (role);
+    auto* child = index < children.size() ? dynamic_cast<Child*> (children[index].get()) : nullptr;
+    jassert (child != nullptr);
+    return child;
 }
 
 juce::Component& PluginEditor::childFor (const ChildSpec& spec) const
