@@ -17,7 +17,8 @@ fi
 export CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)
 
-configure() { cmake -S . -B "$1" -G Ninja "${@:2}" >/dev/null; }
+# Warnings in our own code fail the build here, so they never pile up.
+configure() { cmake -S . -B "$1" -G Ninja -DVANDREL_WARNINGS_AS_ERRORS=ON "${@:2}" >/dev/null; }
 
 # The benchmarks are built too, so that they keep compiling; they are run by hand (see the README).
 configure build -DCMAKE_BUILD_TYPE=Release -DVANDREL_BUILD_BENCH=ON

@@ -88,7 +88,7 @@ const ControllerCase controllerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Controllers, HostMidiControllerClearTest, ::testing::ValuesIn (controllerCases),
-                          [] (const ::testing::TestParamInfo<ControllerCase>& info) {
-                              return std::string (info.param.label);
+                          [] (const ::testing::TestParamInfo<ControllerCase>& testCase) {
+                              return std::string (testCase.param.label);
                           });
 } // namespace

@@ -94,19 +94,19 @@ TEST (Artwork, EachDrawingLandsUnscaledOnItsComponent)
 TEST (Artwork, RenderedDrawingsShowWhereTheirShapesAre)
 {
     // Rendered at twice the size, so that one-pixel lines cover whole device pixels.
-    struct Probe
+    struct Spot
     {
         const Drawing& drawing;
         float x, y;
         juce::uint32 argb;
     };
-    const Probe probes[] {
+    const Spot probes[] {
         { editorBackground, 400, 150, 0xff000000 }, // inside the display
         { editorBackground, 282, 112, 0xff000000 }, // its top-left corner, inside the rounding
         { editorBackground, 278, 150, 0xff191919 }, // just left of it
-        { editorBackground, 18, 54, 0xff7f7f7f },   // the delay panel's title bar
-        { menuBar, 60, 15, 0xff808080 },            // a separator
-        { menuBar, 30, 5, 0xff000000 },             // between the frame and UNDO
+        { editorBackground, 18, 54, 0xff7f7f7f }, // the delay panel's title bar
+        { menuBar, 60, 15, 0xff808080 }, // a separator
+        { menuBar, 30, 5, 0xff000000 }, // between the frame and UNDO
     };
 
     for (const auto& p : probes)

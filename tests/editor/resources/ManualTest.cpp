@@ -5,6 +5,9 @@
 // The build typesets the user manual that the menu bar's help button opens.
 TEST (UserManual, BuildMakesThePdf)
 {
+    if (juce::String (VANDREL_MANUAL_PDF).isEmpty())
+        GTEST_SKIP() << "configured without groff: this build has no manual";
+
     const juce::File manual (VANDREL_MANUAL_PDF);
     ASSERT_TRUE (manual.existsAsFile()) << manual.getFullPathName();
     EXPECT_EQ (manual.getFileName(), "Vandrel User Manual.pdf");
