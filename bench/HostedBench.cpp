@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "BenchRunner.h"
 
@@ -22,8 +25,14 @@ struct PluginFile
     juce::String path;
 };
 
+// The bundle this build made, or $VANDREL_VST3_BUNDLE (another build's, to compare them).
+juce::String vandrelBundle()
+{
+    return juce::SystemStats::getEnvironmentVariable ("VANDREL_VST3_BUNDLE", VANDREL_VST3_BUNDLE);
+}
+
 // Both as VST3 (Debian's zam-plugins 4.1 ships ZamDelay as VST3 too).
-const PluginFile plugins[] = { { "Vandrel", VANDREL_VST3_BUNDLE }, { "ZamDelay", "/usr/lib/vst3/ZamDelay.vst3" } };
+const PluginFile plugins[] = { { "Vandrel", vandrelBundle() }, { "ZamDelay", "/usr/lib/vst3/ZamDelay.vst3" } };
 
 std::unique_ptr<juce::AudioPluginInstance> load (const PluginFile& file, const Timing& timing, juce::String& error)
 {
@@ -82,6 +91,64 @@ void describe (const PluginFile& file)
               << " input channels in all\n";
 }
 
+// Resident memory of this process, in bytes (0 when /proc cannot tell).
+double residentBytes()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stod (line.substr (6)) * 1024.0;
+    return 0.0;
+}
+
+// In a process of its own: what loading one instance, preparing it and running a second of audio
+// through it adds to the resident memory, its libraries included. Printed in bytes.
+int measureMemory (const PluginFile& file, double sampleRate)
+{
+    const Timing timing { 512, sampleRate };
+    const auto before = residentBytes();
+    juce::String error;
+    auto instance = load (file, timing, error);
+    if (instance == nullptr)
+        return 1;
+
+    Hosted hosted (std::move (instance), timing);
+    Feed feed (timing, hosted.numChannels());
+    juce::MidiBuffer midi;
+    for (int b = 0; b < (int) sampleRate / timing.blockSize; ++b)
+        hosted.process (feed.next(), midi);
+
+    std::cout << (long long) (residentBytes() - before) << "\n";
+    return 0;
+}
+
+// Each instance in a fresh process, so that every one pays for its own libraries.
+void reportMemory (const char* self)
+{
+    std::cout << "\nResident memory one instance adds to the host (libraries included), in MiB:\n";
+    for (const double rate : { 48000.0, 192000.0 })
+    {
+        std::cout << "  " << (int) rate << " Hz:";
+        for (const auto& file : plugins)
+        {
+            // The figure is the last line: plug-ins may print their own notices before it.
+            juce::ChildProcess child;
+            juce::String bytes;
+            if (child.start (juce::StringArray { self, "--memory-of", file.name, juce::String (rate) },
+                             juce::ChildProcess::wantStdOut))
+                bytes = juce::StringArray::fromLines (child.readAllProcessOutput().trim()).strings.getLast().trim();
+
+            std::cout << "  " << file.name << " ";
+            if (bytes.containsOnly ("-0123456789") && bytes.isNotEmpty())
+                std::cout << std::fixed << std::setprecision (1) << bytes.getDoubleValue() / (1024.0 * 1024.0);
+            else
+                std::cout << "(not measured)";
+        }
+        std::cout << "\n";
+    }
+    std::cout << "\n";
+}
+
 void registerAll()
 {
     for (int block : { 64, 512 })
@@ -115,8 +182,18 @@ void registerAll()
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (argc == 4 && std::string (argv[1]) == "--memory-of")
+    {
+        for (const auto& file : plugins)
+            if (file.name == argv[2])
+                return measureMemory (file, std::stod (argv[3]));
+        return 1;
+    }
+
     for (const auto& file : plugins)
         describe (file);
+    reportMemory (argv[0]);
 
     registerAll();
     benchmark::Initialize (&argc, argv);
