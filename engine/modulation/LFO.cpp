@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -25,6 +26,12 @@ namespace
             return 0;
 
         return (int) steps;
+    }
+
+    // Bit for bit, so that the shapes give the same bits too.
+    bool samePhases (const double* a, const double* b, int numSamples) noexcept
+    {
+        return std::memcmp (a, b, sizeof (double) * (size_t) numSamples) == 0;
     }
 
     // NaN goes to 0.
@@ -147,6 +154,15 @@ void LFO::process (double* const* channels, const float* sideChainSamples, int n
 
     if (channels == nullptr || n == 0 || c == 0)
         return;
+
+    // A closed form of the phase gives equal channels for equal phases (a stereo offset of 0): one
+    // is rendered and copied.
+    if (c == 2 && ! carriesState() && samePhases (channels[0], channels[1], n))
+    {
+        renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, 1);
+        std::copy (channels[0], channels[0] + n, channels[1]);
+        return;
+    }
 
     renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, c);
 }
