@@ -142,6 +142,7 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
 
     multieffect.prepare (sampleRate, maxBlockSize);
     loopBuffer.setSize (2, maxBlockSize);
+    delaySamples.setSize (2, maxBlockSize);
 
     // The line may have become shorter; it is cleared below, so any position inside will do.
     if (writeIndex >= length)
@@ -161,6 +162,7 @@ void StereoDelay::release()
 {
     delayBuffer.setSize (0, 0);
     loopBuffer.setSize (0, 0);
+    delaySamples.setSize (0, 0);
     multieffect.release();
 }
 
@@ -224,15 +226,28 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         return;
 
     float* out[2] = { work.getWritePointer (0), work.getWritePointer (1) };
-    Delays delays { { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) },
+    Delays delays { { delaySamples.getReadPointer (0), delaySamples.getReadPointer (1) },
                     { 0.0, 0.0 },
                     steadySeconds != nullptr,
                     sampleRate,
                     maxDelaySamples };
 
     if (delays.isSteady)
+    {
         for (int ch = 0; ch < 2; ++ch)
             delays.steady[ch] = delays.samplesFor (steadySeconds[ch]);
+    }
+    else
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const double* seconds = times.getReadPointer (std::min (ch, times.getNumChannels() - 1));
+            double* samples = delaySamples.getWritePointer (ch);
+
+            for (int i = 0; i < numDelayed; ++i)
+                samples[i] = delays.samplesFor (seconds[i]);
+        }
+    }
 
     for (int first = 0; first < numDelayed;)
     {

@@ -60,18 +60,16 @@ private:
 
     using Interpolator = float (StereoDelay::*) (const float* samples, double x, float& state) const noexcept;
 
-    // The delay of each sample in samples: from the time buffer, or one value per channel.
+    // The delay of each sample in samples: converted once per block from the time buffer, or one
+    // value per channel.
     struct Delays
     {
-        const double* times[2];
+        const double* samples[2];
         double steady[2];
         bool isSteady;
         double rate, longest;
 
-        double at (int channel, int i) const noexcept
-        {
-            return isSteady ? steady[channel] : samplesFor (times[channel][i]);
-        }
+        double at (int channel, int i) const noexcept { return isSteady ? steady[channel] : samples[channel][i]; }
 
         // NaN-safe, never past the longest delay.
         double samplesFor (double seconds) const noexcept
@@ -138,6 +136,9 @@ private:
         &StereoDelay::readChannel<&StereoDelay::readNone>, &StereoDelay::readChannel<&StereoDelay::readLinear>,
         &StereoDelay::readChannel<&StereoDelay::readAllpass>
     };
+
+    // The block's delays in samples, per channel, when they move.
+    juce::AudioBuffer<double> delaySamples;
 
     // The effect's copy of the delayed block for the "Feedback" routing: the output stays uncoloured.
     juce::AudioBuffer<float> loopBuffer;
