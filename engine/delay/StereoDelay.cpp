@@ -5,6 +5,7 @@
 #include "engine/SampleLimits.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -262,8 +263,7 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
             continue;
         }
 
-        for (int ch = 0; ch < 2; ++ch)
-            (this->*channelReaders[(size_t) interpolation]) (ch, out[ch], delays, first, run);
+        (this->*runReaders[(size_t) interpolation]) (out, delays, first, run);
 
         float* loop[2] = { out[0], out[1] };
 
@@ -354,6 +354,118 @@ void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int 
     feedbackRamp = feedback;
     directRamp = direct;
     crossRamp = cross;
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readRun (float* const* out, const Delays& delays, int first, int count) noexcept
+{
+    if (delays.isSteady)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            readChannel<interpolate> (ch, out[ch], delays, first, count);
+        return;
+    }
+
+    // Moving delays: the taps of a chunk first, in loops without calls, then the reads. Channels
+    // with the same delays share their taps.
+    Taps taps;
+
+    for (int start = first; start < first + count; start += tapChunk)
+    {
+        const int chunk = std::min (tapChunk, first + count - start);
+        const bool shared =
+            std::memcmp (delays.samples[0] + start, delays.samples[1] + start, sizeof (double) * (size_t) chunk) == 0;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (ch == 0 || ! shared)
+                findTaps<interpolate> (taps, delays.samples[ch] + start, start, chunk);
+            readTaps<interpolate> (ch, out[ch] + start, taps, chunk);
+        }
+    }
+}
+
+// The arithmetic of positionOf and of each interpolator's tap and weight, sample by sample.
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::findTaps (Taps& taps, const double* delays, int first, int count) const noexcept
+{
+    // Read positions stay below 3 * length, which fits an int: the int conversion rounds the same
+    // as positionOf's 64-bit one.
+    const int start = writeIndex + first + length;
+    const int size = length;
+    double positions[tapChunk];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const double x = (double) (start + k) - delays[k];
+        const double nearest = (double) (int) (x + 0.5);
+        positions[k] = std::abs (x - nearest) <= integerTolerance ? nearest : x;
+    }
+
+    if constexpr (interpolate == &StereoDelay::readNone)
+    {
+        for (int k = 0; k < count; ++k)
+            taps.first[k] = (int) std::nearbyint (positions[k]);
+    }
+    else
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const int whole = (int) positions[k];
+            taps.first[k] = whole;
+            taps.fraction[k] = positions[k] - whole;
+        }
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        int tap = taps.first[k];
+        tap = tap >= size ? tap - size : tap;
+        tap = tap >= size ? tap - size : tap;
+        taps.first[k] = tap;
+        taps.second[k] = tap + 1 >= size ? tap + 1 - size : tap + 1;
+    }
+
+    if constexpr (interpolate == &StereoDelay::readAllpass)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const double d = 1.0 - taps.fraction[k];
+            taps.eta[k] = (float) ((1.0 - d) / (1.0 + d));
+        }
+    }
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readTaps (int ch, float* out, const Taps& taps, int count) noexcept
+{
+    const float* line = delayBuffer.getReadPointer (ch);
+
+    if constexpr (interpolate == &StereoDelay::readNone)
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = line[taps.first[k]];
+    }
+    else if constexpr (interpolate == &StereoDelay::readLinear)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const double f = taps.fraction[k];
+            out[k] = (float) (line[taps.first[k]] * (1.0 - f) + line[taps.second[k]] * f);
+        }
+    }
+    else
+    {
+        float state = allpassState[ch];
+
+        for (int k = 0; k < count; ++k)
+        {
+            state = line[taps.first[k]] + taps.eta[k] * (line[taps.second[k]] - state);
+            out[k] = state;
+        }
+
+        allpassState[ch] = state;
+    }
 }
 
 template <StereoDelay::Interpolator interpolate>

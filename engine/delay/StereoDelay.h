@@ -81,8 +81,18 @@ private:
 
     using InterleavedReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first,
                                                      int count) noexcept;
-    using ChannelReader = void (StereoDelay::*) (int channel, float* out, const Delays& delays, int first,
-                                                 int count) noexcept;
+    using RunReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first, int count) noexcept;
+
+    // Where the reads of a chunk of samples fall in the line: per sample, the tap at or before the
+    // position, the one after it, and the weight the interpolator gives them.
+    static constexpr int tapChunk = 64;
+    struct Taps
+    {
+        int first[tapChunk];
+        int second[tapChunk];
+        double fraction[tapChunk]; // linear
+        float eta[tapChunk]; // allpass
+    };
 
     // Read, effect and feedback sample by sample: a read may see what the block fed back before it.
     // Compiled once per interpolator so the read inlines. first and count pick samples of the block.
@@ -93,7 +103,13 @@ private:
     // run in turn (read, the effect of the feedback routings, feedback).
     int separableRun (const Delays& delays, int first, int numSamples) const noexcept;
     template <Interpolator interpolate>
+    void readRun (float* const* out, const Delays& delays, int first, int count) noexcept;
+    template <Interpolator interpolate>
     void readChannel (int channel, float* out, const Delays& delays, int first, int count) noexcept;
+    template <Interpolator interpolate>
+    void findTaps (Taps& taps, const double* delays, int first, int count) const noexcept;
+    template <Interpolator interpolate>
+    void readTaps (int channel, float* out, const Taps& taps, int count) noexcept;
     bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
     void copyTaps (int channel, float* out, int firstTap, int numSamples) const noexcept;
     void feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept;
@@ -132,10 +148,9 @@ private:
         &StereoDelay::readInterleaved<&StereoDelay::readNone>, &StereoDelay::readInterleaved<&StereoDelay::readLinear>,
         &StereoDelay::readInterleaved<&StereoDelay::readAllpass>
     };
-    static constexpr std::array<ChannelReader, 3> channelReaders {
-        &StereoDelay::readChannel<&StereoDelay::readNone>, &StereoDelay::readChannel<&StereoDelay::readLinear>,
-        &StereoDelay::readChannel<&StereoDelay::readAllpass>
-    };
+    static constexpr std::array<RunReader, 3> runReaders { &StereoDelay::readRun<&StereoDelay::readNone>,
+                                                           &StereoDelay::readRun<&StereoDelay::readLinear>,
+                                                           &StereoDelay::readRun<&StereoDelay::readAllpass> };
 
     // The block's delays in samples, per channel, when they move.
     juce::AudioBuffer<double> delaySamples;
