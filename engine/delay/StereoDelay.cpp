@@ -571,6 +571,14 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
 
     float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
 
+    if (! feedbackRamp.isSmoothing() && ! directRamp.isSmoothing() && ! crossRamp.isSmoothing())
+    {
+        jassert (delays.isSteady ? std::min (delays.steady[0], delays.steady[1]) >= 1.0
+                                 : std::min (delays.at (0, first), delays.at (1, first)) >= 1.0);
+        feedSettled (line, loop, first, count);
+        return;
+    }
+
     for (int i = first; i < first + count; ++i)
     {
         const float y[2] = { loop[0][i], loop[1][i] };
@@ -579,6 +587,66 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
         const float a = directRamp.getNextValue();
         const float b = crossRamp.getNextValue();
         feedSample (line, wrap (writeIndex + i), y, d, g, a, b);
+    }
+}
+
+void StereoDelay::feedSettled (float* const* line, const float* const* loop, int first, int count) const noexcept
+{
+    // Settled ramps give their targets on every sample: feedSample's arithmetic over runs of the line
+    // that do not wrap, in a loop the compiler can vectorise. Every delay of a separable run is at
+    // least 2 samples, so every channel gets its feedback (feedSample's factor is 1).
+    const float g = feedbackRamp.getTargetValue();
+    const float a = directRamp.getTargetValue();
+    const float b = crossRamp.getTargetValue();
+
+    for (int i = first; i < first + count;)
+    {
+        const int k = wrap (writeIndex + i);
+        const int n = std::min (first + count - i, length - k);
+        float* l0 = line[0] + k;
+        float* l1 = line[1] + k;
+        const float* y0 = loop[0] + i;
+        const float* y1 = loop[1] + i;
+
+        int j = 0;
+
+#if defined(__SSE2__)
+        const auto gv = _mm_set1_ps (g);
+        const auto av = _mm_set1_ps (a);
+        const auto bv = _mm_set1_ps (b);
+        const auto snap = _mm_set1_ps (snapBound);
+        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+
+        // What is added to the line: the feed where its magnitude passes the snap bound (never NaN), else 0.
+        const auto snapped = [&] (__m128 feed) {
+            return _mm_and_ps (feed, _mm_cmpgt_ps (_mm_and_ps (feed, magnitude), snap));
+        };
+
+        for (; j + 4 <= n; j += 4)
+        {
+            const auto fL = _mm_mul_ps (gv, _mm_loadu_ps (y0 + j));
+            const auto fR = _mm_mul_ps (gv, _mm_loadu_ps (y1 + j));
+            const auto feed0 = _mm_add_ps (_mm_mul_ps (av, fL), _mm_mul_ps (bv, fR));
+            const auto feed1 = _mm_add_ps (_mm_mul_ps (av, fR), _mm_mul_ps (bv, fL));
+            _mm_storeu_ps (l0 + j, _mm_add_ps (_mm_loadu_ps (l0 + j), snapped (feed0)));
+            _mm_storeu_ps (l1 + j, _mm_add_ps (_mm_loadu_ps (l1 + j), snapped (feed1)));
+        }
+
+        SampleLimits::limit (l0, j, lineLimit);
+        SampleLimits::limit (l1, j, lineLimit);
+#endif
+
+        for (; j < n; ++j)
+        {
+            const float fL = g * y0[j];
+            const float fR = g * y1[j];
+            const float feed0 = a * fL + b * fR;
+            const float feed1 = a * fR + b * fL;
+            l0[j] = limitToLine (l0[j] + (std::abs (feed0) > snapBound ? feed0 : 0.0f));
+            l1[j] = limitToLine (l1[j] + (std::abs (feed1) > snapBound ? feed1 : 0.0f));
+        }
+
+        i += n;
     }
 }
 

@@ -113,6 +113,7 @@ private:
     bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
     void copyTaps (int channel, float* out, int firstTap, int numSamples) const noexcept;
     void feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept;
+    void feedSettled (float* const* line, const float* const* loop, int first, int count) const noexcept;
     bool feedbackIsSilent() const noexcept;
 
     double positionOf (int i, double delay) const noexcept;
