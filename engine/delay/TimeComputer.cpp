@@ -292,6 +292,74 @@ void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSampl
     }
 }
 
+bool TimeComputer::renderModulated (const juce::MidiBuffer& notes, juce::AudioBuffer<double>& lfo,
+                                    int numSamples) noexcept
+{
+    const int n = juce::jmin (juce::jlimit (0, curve.getNumSamples(), numSamples), lfo.getNumSamples());
+    const double factor = secondsFactor();
+
+    if (n == 0 || lfo.getNumChannels() < 2 || modRamp.isSmoothing() || ! usesModulation() || ! (factor > 0.0))
+        return false;
+
+    if (followsNotes)
+        for (const auto event : notes)
+            if (MidiEvents::isNoteOn (event))
+                return false;
+
+    // What renderBase and applyGlide would leave in every sample.
+    double value[2] = { baseTime[0], baseTime[1] };
+
+    if (glideTime > 0.0)
+    {
+        if (! glideStarted)
+            primeGlide (value);
+
+        if (! glide.processSteady (value, value, n))
+            return false;
+    }
+
+    baseIsConstant = true;
+
+    // applyModulation's gain leaves the lfo as it is at 1 (and never runs at 0: no modulation then).
+    const double gain = modRamp.getTargetValue();
+    const bool scaled = gain != 1.0;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const double* in = lfo.getReadPointer (ch);
+        double* out = curve.getWritePointer (ch);
+        const double base = value[ch];
+
+        if (isTempo)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = base * ((scaled ? in[i] * gain : in[i]) * deltaScale + 1.0) * factor;
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = (base + (scaled ? in[i] * gain : in[i]) * deltaScale) * factor;
+        }
+    }
+
+    return true;
+}
+
+double TimeComputer::secondsFactor() const noexcept
+{
+    switch (kind)
+    {
+        case TimeUnits::meters:
+            return secondsPerMetre;
+        case TimeUnits::samples:
+            return 1.0 / sampleRate;
+        case TimeUnits::milliseconds:
+            return 0.001;
+        default:
+            return 0.0; // not a factor
+    }
+}
+
 void TimeComputer::hertzToSeconds (double* x, int numSamples) const noexcept
 {
     juce::FloatVectorOperations::max (x, x, lowestFrequency, numSamples);
@@ -313,13 +381,9 @@ void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
     switch (kind)
     {
         case TimeUnits::meters:
-            juce::FloatVectorOperations::multiply (x, secondsPerMetre, n);
-            break;
         case TimeUnits::samples:
-            juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n);
-            break;
         case TimeUnits::milliseconds:
-            juce::FloatVectorOperations::multiply (x, 0.001, n);
+            juce::FloatVectorOperations::multiply (x, secondsFactor(), n);
             break;
         case TimeUnits::hertz:
             hertzToSeconds (x, n);

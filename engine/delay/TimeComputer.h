@@ -54,6 +54,12 @@ public:
     // and returns true. Otherwise changes nothing the steps depend on and returns false.
     bool renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept;
 
+    // The four steps at once for a block in which only the modulation moves the curve (no note, the
+    // glide settled, the depth steady) and the unit converts by a factor: one pass per channel with
+    // the steps' arithmetic, which leaves the lfo buffer as it was. Otherwise changes nothing the steps
+    // depend on and returns false.
+    bool renderModulated (const juce::MidiBuffer& notes, juce::AudioBuffer<double>& lfo, int numSamples) noexcept;
+
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }
@@ -64,6 +70,7 @@ private:
     void fillBase (int start, int end) noexcept;
     void primeGlide (const double (&start)[2]) noexcept;
     void convertToSeconds (int channel, double* x, int numSamples) noexcept;
+    double secondsFactor() const noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
 
     int unit;

@@ -162,10 +162,13 @@ bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juc
         return true;
     }
 
-    computer.renderBase (notes, n);
-    computer.applyGlide (n);
-    computer.applyModulation (timeBuffer, n);
-    computer.toSeconds (n);
+    if (! computer.renderModulated (notes, timeBuffer, n))
+    {
+        computer.renderBase (notes, n);
+        computer.applyGlide (n);
+        computer.applyModulation (timeBuffer, n);
+        computer.toSeconds (n);
+    }
 
     if (n == 0)
         return false;
