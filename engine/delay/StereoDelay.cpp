@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
     // Repeats may grow with a feedback above 1; the line stays finite and well inside
@@ -244,8 +248,22 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         {
             const double* seconds = times.getReadPointer (std::min (ch, times.getNumChannels() - 1));
             double* samples = delaySamples.getWritePointer (ch);
+            int i = 0;
 
-            for (int i = 0; i < numDelayed; ++i)
+#if defined(__SSE2__)
+            // samplesFor, two at a time: minpd gives the longest delay only where it is the smaller,
+            // and the mask clears NaN and what is not above 0.
+            const auto rate = _mm_set1_pd (delays.rate);
+            const auto longest = _mm_set1_pd (delays.longest);
+
+            for (; i + 2 <= numDelayed; i += 2)
+            {
+                const auto x = _mm_mul_pd (rate, _mm_loadu_pd (seconds + i));
+                _mm_storeu_pd (samples + i, _mm_and_pd (_mm_cmpgt_pd (x, _mm_setzero_pd()), _mm_min_pd (x, longest)));
+            }
+#endif
+
+            for (; i < numDelayed; ++i)
                 samples[i] = delays.samplesFor (seconds[i]);
         }
     }
