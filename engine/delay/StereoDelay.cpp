@@ -435,6 +435,8 @@ void StereoDelay::findTaps (Taps& taps, const double* delays, int first, int cou
         }
     }
 
+    int lastTaps = 0;
+
     for (int k = 0; k < count; ++k)
     {
         int tap = taps.first[k];
@@ -442,7 +444,10 @@ void StereoDelay::findTaps (Taps& taps, const double* delays, int first, int cou
         tap = tap >= size ? tap - size : tap;
         taps.first[k] = tap;
         taps.second[k] = tap + 1 >= size ? tap + 1 - size : tap + 1;
+        lastTaps += tap == size - 1 ? 1 : 0;
     }
+
+    taps.adjacent = lastTaps == 0;
 
     if constexpr (interpolate == &StereoDelay::readAllpass)
     {
@@ -466,7 +471,31 @@ void StereoDelay::readTaps (int ch, float* out, const Taps& taps, int count) noe
     }
     else if constexpr (interpolate == &StereoDelay::readLinear)
     {
-        for (int k = 0; k < count; ++k)
+        int k = 0;
+
+#if defined(__SSE2__)
+        // Both taps of a read in one load, two reads at a time, with readLinear's arithmetic.
+        if (taps.adjacent)
+        {
+            const auto pair = [line] (int tap) {
+                return _mm_cvtps_pd (
+                    _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (line + tap))));
+            };
+            const auto one = _mm_set1_pd (1.0);
+
+            for (; k + 2 <= count; k += 2)
+            {
+                const auto a = pair (taps.first[k]);
+                const auto b = pair (taps.first[k + 1]);
+                const auto f = _mm_loadu_pd (taps.fraction + k);
+                const auto y = _mm_add_pd (_mm_mul_pd (_mm_unpacklo_pd (a, b), _mm_sub_pd (one, f)),
+                                           _mm_mul_pd (_mm_unpackhi_pd (a, b), f));
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + k), _mm_castps_si128 (_mm_cvtpd_ps (y)));
+            }
+        }
+#endif
+
+        for (; k < count; ++k)
         {
             const double f = taps.fraction[k];
             out[k] = (float) (line[taps.first[k]] * (1.0 - f) + line[taps.second[k]] * f);

@@ -92,6 +92,7 @@ private:
         int second[tapChunk];
         double fraction[tapChunk]; // linear
         float eta[tapChunk]; // allpass
+        bool adjacent; // every second tap follows its first in memory: none wraps
     };
 
     // Read, effect and feedback sample by sample: a read may see what the block fed back before it.
