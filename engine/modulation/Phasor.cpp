@@ -224,6 +224,17 @@ void Phasor::writeSettled (double* left, double* right, int n, double increment,
         return _mm_or_pd (_mm_and_pd (atLeastTwo, _mm_sub_pd (x, two)), _mm_andnot_pd (atLeastTwo, belowTwo));
     };
 
+    // Without an offset both channels are the master phase plus one, to the bit.
+    if (offset == 0.0)
+    {
+        for (; i + 2 <= n; i += 2)
+        {
+            const auto phases = fraction (_mm_add_pd (_mm_loadu_pd (left + i), one));
+            _mm_storeu_pd (right + i, phases);
+            _mm_storeu_pd (left + i, phases);
+        }
+    }
+
     for (; i + 2 <= n; i += 2)
     {
         const auto m = _mm_loadu_pd (left + i);
