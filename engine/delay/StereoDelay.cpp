@@ -325,6 +325,23 @@ int StereoDelay::separableRun (const Delays& delays, int first, int numSamples) 
     }
 
     int run = 0;
+
+#if defined(__SSE2__)
+    // Two samples at a time while both pass (the delays in samples are never NaN).
+    const double* d0 = delays.samples[0] + first;
+    const double* d1 = delays.samples[1] + first;
+    auto needed = _mm_set_pd (3.0, 2.0);
+    const auto step = _mm_set1_pd (2.0);
+
+    for (; first + run + 2 <= numSamples; run += 2)
+    {
+        const auto shortest = _mm_min_pd (_mm_loadu_pd (d0 + run), _mm_loadu_pd (d1 + run));
+        if (_mm_movemask_pd (_mm_cmpge_pd (shortest, needed)) != 3)
+            break;
+        needed = _mm_add_pd (needed, step);
+    }
+#endif
+
     for (; first + run < numSamples; ++run)
         if (! (std::min (delays.at (0, first + run), delays.at (1, first + run)) >= run + 2.0))
             break;
