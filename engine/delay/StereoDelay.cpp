@@ -195,13 +195,8 @@ void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) 
             const float gain = level.getTargetValue();
             const int firstRun = std::min (numSamples, length - writeIndex);
 
-            for (int i = 0; i < firstRun; ++i)
-                line[writeIndex + i] = in[i] * gain;
-            for (int i = firstRun; i < numSamples; ++i)
-                line[i - firstRun] = in[i] * gain;
-
-            SampleLimits::limit (line + writeIndex, firstRun, lineLimit);
-            SampleLimits::limit (line, numSamples - firstRun, lineLimit);
+            SampleLimits::limitScaled (in, gain, line + writeIndex, firstRun, lineLimit);
+            SampleLimits::limitScaled (in + firstRun, gain, line, numSamples - firstRun, lineLimit);
         }
         else
         {
@@ -680,6 +675,8 @@ void StereoDelay::feedSettled (float* const* line, const float* const* loop, int
         const auto bv = _mm_set1_ps (b);
         const auto snap = _mm_set1_ps (snapBound);
         const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto top = _mm_set1_ps (lineLimit);
+        const auto bottom = _mm_set1_ps (-lineLimit);
 
         // What is added to the line: the feed where its magnitude passes the snap bound (never NaN), else 0.
         const auto snapped = [&] (__m128 feed) {
@@ -692,12 +689,11 @@ void StereoDelay::feedSettled (float* const* line, const float* const* loop, int
             const auto fR = _mm_mul_ps (gv, _mm_loadu_ps (y1 + j));
             const auto feed0 = _mm_add_ps (_mm_mul_ps (av, fL), _mm_mul_ps (bv, fR));
             const auto feed1 = _mm_add_ps (_mm_mul_ps (av, fR), _mm_mul_ps (bv, fL));
-            _mm_storeu_ps (l0 + j, _mm_add_ps (_mm_loadu_ps (l0 + j), snapped (feed0)));
-            _mm_storeu_ps (l1 + j, _mm_add_ps (_mm_loadu_ps (l1 + j), snapped (feed1)));
+            _mm_storeu_ps (l0 + j,
+                           SampleLimits::limit (_mm_add_ps (_mm_loadu_ps (l0 + j), snapped (feed0)), top, bottom));
+            _mm_storeu_ps (l1 + j,
+                           SampleLimits::limit (_mm_add_ps (_mm_loadu_ps (l1 + j), snapped (feed1)), top, bottom));
         }
-
-        SampleLimits::limit (l0, j, lineLimit);
-        SampleLimits::limit (l1, j, lineLimit);
 #endif
 
         for (; j < n; ++j)
