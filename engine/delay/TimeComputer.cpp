@@ -326,19 +326,18 @@ bool TimeComputer::renderModulated (const juce::MidiBuffer& notes, juce::AudioBu
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        const double* in = lfo.getReadPointer (ch);
-        double* out = curve.getWritePointer (ch);
+        double* x = lfo.getWritePointer (ch);
         const double base = value[ch];
 
         if (isTempo)
         {
             for (int i = 0; i < n; ++i)
-                out[i] = base * ((scaled ? in[i] * gain : in[i]) * deltaScale + 1.0) * factor;
+                x[i] = limitToLongestDelay (base * ((scaled ? x[i] * gain : x[i]) * deltaScale + 1.0) * factor);
         }
         else
         {
             for (int i = 0; i < n; ++i)
-                out[i] = (base + (scaled ? in[i] * gain : in[i]) * deltaScale) * factor;
+                x[i] = limitToLongestDelay ((base + (scaled ? x[i] * gain : x[i]) * deltaScale) * factor);
         }
     }
 
