@@ -126,7 +126,7 @@ void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     phasor.prepare (sampleRate);
     ducker.prepare (sampleRate);
     amWindow.prepare (n);
-    lfo.prepare (sampleRate);
+    lfo.prepare (sampleRate, n);
     timeAdapter.prepare (sampleRate, n);
     stereoDelay.prepare (sampleRate, n);
 
