@@ -6,6 +6,7 @@
 #include "engine/SwitchParameter.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -371,8 +372,24 @@ void TimeComputer::toSeconds (int numSamples) noexcept
 {
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
-    for (int ch = 0; ch < 2 && n > 0; ++ch)
-        convertToSeconds (ch, curve.getWritePointer (ch), n);
+    if (n == 0)
+        return;
+
+    double* x[2] = { curve.getWritePointer (0), curve.getWritePointer (1) };
+
+    // A note curve the same in both channels (no stereo delta, equal LFO phases) is converted once:
+    // the power per sample costs far more than the copy, and the right channel's last conversion
+    // ends as the left one's.
+    if (kind == TimeUnits::noteNumber && std::memcmp (x[0], x[1], sizeof (double) * (size_t) n) == 0)
+    {
+        convertToSeconds (0, x[0], n);
+        std::copy (x[0], x[0] + n, x[1]);
+        lastNoteToHertz[1] = lastNoteToHertz[0];
+        return;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        convertToSeconds (ch, x[ch], n);
 }
 
 void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
