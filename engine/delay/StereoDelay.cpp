@@ -406,6 +406,17 @@ void StereoDelay::readRun (float* const* out, const Delays& delays, int first, i
         const bool shared =
             std::memcmp (delays.samples[0] + start, delays.samples[1] + start, sizeof (double) * (size_t) chunk) == 0;
 
+        // The all-pass reads are recurrences: both channels in one loop, so that they overlap.
+        if constexpr (interpolate == &StereoDelay::readAllpass)
+        {
+            Taps rightTaps;
+            findTaps<interpolate> (taps, delays.samples[0] + start, start, chunk);
+            if (! shared)
+                findTaps<interpolate> (rightTaps, delays.samples[1] + start, start, chunk);
+            readAllpassTaps (out[0] + start, out[1] + start, taps, shared ? taps : rightTaps, chunk);
+            continue;
+        }
+
         for (int ch = 0; ch < 2; ++ch)
         {
             if (ch == 0 || ! shared)
@@ -469,6 +480,24 @@ void StereoDelay::findTaps (Taps& taps, const double* delays, int first, int cou
             taps.eta[k] = (float) ((1.0 - d) / (1.0 + d));
         }
     }
+}
+
+void StereoDelay::readAllpassTaps (float* left, float* right, const Taps& leftTaps, const Taps& rightTaps,
+                                   int count) noexcept
+{
+    const float* lines[2] = { delayBuffer.getReadPointer (0), delayBuffer.getReadPointer (1) };
+    float stateLeft = allpassState[0], stateRight = allpassState[1];
+
+    for (int k = 0; k < count; ++k)
+    {
+        stateLeft = lines[0][leftTaps.first[k]] + leftTaps.eta[k] * (lines[0][leftTaps.second[k]] - stateLeft);
+        stateRight = lines[1][rightTaps.first[k]] + rightTaps.eta[k] * (lines[1][rightTaps.second[k]] - stateRight);
+        left[k] = stateLeft;
+        right[k] = stateRight;
+    }
+
+    allpassState[0] = stateLeft;
+    allpassState[1] = stateRight;
 }
 
 template <StereoDelay::Interpolator interpolate>

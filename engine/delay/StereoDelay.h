@@ -109,6 +109,7 @@ private:
     void readChannel (int channel, float* out, const Delays& delays, int first, int count) noexcept;
     template <Interpolator interpolate>
     void findTaps (Taps& taps, const double* delays, int first, int count) const noexcept;
+    void readAllpassTaps (float* left, float* right, const Taps& leftTaps, const Taps& rightTaps, int count) noexcept;
     template <Interpolator interpolate>
     void readTaps (int channel, float* out, const Taps& taps, int count) noexcept;
     bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
