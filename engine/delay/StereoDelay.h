@@ -74,8 +74,8 @@ private:
         // NaN-safe, never past the longest delay.
         double samplesFor (double seconds) const noexcept
         {
-            const double samples = rate * seconds;
-            return samples > 0.0 ? std::min (samples, longest) : 0.0;
+            const double delay = rate * seconds;
+            return delay > 0.0 ? std::min (delay, longest) : 0.0;
         }
     };
 
