@@ -288,7 +288,13 @@ double Phasor::advanceBy (double phase, double increment, int numSamples) noexce
             const std::uint64_t spacingBits = std::uint64_t (exponent - 52) << 52;
             double spacing = 0.0;
             std::memcpy (&spacing, &spacingBits, sizeof spacing);
-            const double steps = increment / spacing;
+
+            // Dividing by the spacing, a power of two, is multiplying by its exact inverse (a phase
+            // below 1 keeps that inverse a normal double): one rounding of the same quotient.
+            const std::uint64_t inverseBits = std::uint64_t (2098 - exponent) << 52;
+            double inverseSpacing = 0.0;
+            std::memcpy (&inverseSpacing, &inverseBits, sizeof inverseSpacing);
+            const double steps = exponent <= 1022 ? increment * inverseSpacing : increment / spacing;
 
             if (steps - std::floor (steps) != 0.5)
             {
@@ -297,8 +303,14 @@ double Phasor::advanceBy (double phase, double increment, int numSamples) noexce
                 if (rounded == 0) // every advance rounds back to the same phase
                     return phase;
 
-                const auto position = (std::uint64_t) (phase / spacing);
-                const auto run = std::min ((std::uint64_t) numSamples, (binadeSteps - 1 - position) / rounded);
+                const auto position = (std::uint64_t) (exponent <= 1022 ? phase * inverseSpacing : phase / spacing);
+                const auto room = binadeSteps - 1 - position;
+
+                // The whole block fits the binade (no overflow: both factors below 2^32), else as
+                // many advances as fit.
+                const auto fits = rounded < (std::uint64_t (1) << 32) && (std::uint64_t) numSamples * rounded <= room;
+                const auto run =
+                    fits ? (std::uint64_t) numSamples : std::min ((std::uint64_t) numSamples, room / rounded);
 
                 if (run > 0)
                 {
