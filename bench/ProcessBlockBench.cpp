@@ -63,15 +63,34 @@ void addReference (const std::string& name, const Timing& timing)
 
 void registerAll()
 {
+    using namespace ParamIDs;
     const Settings defaultProgram;
     const auto heaviest = RenderMatrix::heaviestProgram();
+
+    // What users reach for first: the default program with its LFO moving the time, and echoes.
+    const Settings modulated { { timeModAmt, 2.0f }, { feedback, 0.5f } };
 
     for (int block : { 16, 64, 512, 4096 })
     {
         const auto suffix = "/block:" + std::to_string (block);
         addReference ("reference" + suffix, { block });
         add ("default" + suffix, { defaultProgram, { block } });
+        add ("modulated" + suffix, { modulated, { block } });
         add ("heaviest" + suffix, { heaviest, { block } });
+    }
+
+    for (int shape = 0; shape < lfoWaveformNames.size(); ++shape)
+    {
+        auto settings = modulated;
+        settings.push_back ({ ParamIDs::shape, (float) shape });
+        add ("modulated/shape:" + lfoWaveformNames[shape].toStdString(), { settings, {} });
+    }
+
+    for (int i = 0; i < interpolationNames.size(); ++i)
+    {
+        auto settings = modulated;
+        settings.push_back ({ interpolation, (float) i });
+        add ("modulated/interpolation:" + interpolationNames[i].toStdString(), { settings, {} });
     }
 
     for (double rate : { 44100.0, 96000.0, 192000.0 })
@@ -83,8 +102,6 @@ void registerAll()
 
     add ("default/silence", { defaultProgram, { 512, 48000.0, Input::silence } });
     add ("heaviest/silence", { heaviest, { 512, 48000.0, Input::silence } });
-
-    using namespace ParamIDs;
 
     for (int type = 0; type < fxTypeNames.size(); ++type)
         for (int routing = 0; routing < fxRoutingNames.size(); ++routing)

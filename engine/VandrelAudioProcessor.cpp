@@ -126,7 +126,7 @@ void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     phasor.prepare (sampleRate);
     ducker.prepare (sampleRate);
     amWindow.prepare (n);
-    lfo.prepare (sampleRate);
+    lfo.prepare (sampleRate, n);
     timeAdapter.prepare (sampleRate, n);
     stereoDelay.prepare (sampleRate, n);
 
@@ -244,8 +244,11 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     const bool lfoHeard = timeAdapter.usesModulation() || lfoShown;
     const bool phasesRead = lfoHeard || lfo.carriesState() || amWindow.isActive();
 
-    phasor.process (position, phaseBuffer, numSamples, phasesRead);
-    if (phasesRead)
+    // The window reads the phases after the LFO has rendered over them; without it they are written
+    // straight where the LFO renders.
+    const bool windowOn = amWindow.isActive();
+    phasor.process (position, windowOn ? phaseBuffer : timeBuffer, numSamples, phasesRead);
+    if (phasesRead && windowOn)
         for (int ch = 0; ch < 2; ++ch)
             timeBuffer.copyFrom (ch, 0, phaseBuffer, ch, 0, numSamples);
     lfo.setFrequency (phasor.getFrequency());

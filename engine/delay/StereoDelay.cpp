@@ -5,6 +5,11 @@
 #include "engine/SampleLimits.h"
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -142,6 +147,7 @@ void StereoDelay::prepare (double newSampleRate, int maximumBlockSize)
 
     multieffect.prepare (sampleRate, maxBlockSize);
     loopBuffer.setSize (2, maxBlockSize);
+    delaySamples.setSize (2, maxBlockSize);
 
     // The line may have become shorter; it is cleared below, so any position inside will do.
     if (writeIndex >= length)
@@ -161,6 +167,7 @@ void StereoDelay::release()
 {
     delayBuffer.setSize (0, 0);
     loopBuffer.setSize (0, 0);
+    delaySamples.setSize (0, 0);
     multieffect.release();
 }
 
@@ -188,13 +195,8 @@ void StereoDelay::write (const juce::AudioBuffer<float>& input, int numSamples) 
             const float gain = level.getTargetValue();
             const int firstRun = std::min (numSamples, length - writeIndex);
 
-            for (int i = 0; i < firstRun; ++i)
-                line[writeIndex + i] = in[i] * gain;
-            for (int i = firstRun; i < numSamples; ++i)
-                line[i - firstRun] = in[i] * gain;
-
-            SampleLimits::limit (line + writeIndex, firstRun, lineLimit);
-            SampleLimits::limit (line, numSamples - firstRun, lineLimit);
+            SampleLimits::limitScaled (in, gain, line + writeIndex, firstRun, lineLimit);
+            SampleLimits::limitScaled (in + firstRun, gain, line, numSamples - firstRun, lineLimit);
         }
         else
         {
@@ -224,15 +226,42 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         return;
 
     float* out[2] = { work.getWritePointer (0), work.getWritePointer (1) };
-    Delays delays { { times.getReadPointer (0), times.getReadPointer (std::min (1, times.getNumChannels() - 1)) },
+    Delays delays { { delaySamples.getReadPointer (0), delaySamples.getReadPointer (1) },
                     { 0.0, 0.0 },
                     steadySeconds != nullptr,
                     sampleRate,
                     maxDelaySamples };
 
     if (delays.isSteady)
+    {
         for (int ch = 0; ch < 2; ++ch)
             delays.steady[ch] = delays.samplesFor (steadySeconds[ch]);
+    }
+    else
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const double* seconds = times.getReadPointer (std::min (ch, times.getNumChannels() - 1));
+            double* samples = delaySamples.getWritePointer (ch);
+            int i = 0;
+
+#if defined(__SSE2__)
+            // samplesFor, two at a time: minpd gives the longest delay only where it is the smaller,
+            // and the mask clears NaN and what is not above 0.
+            const auto rate = _mm_set1_pd (delays.rate);
+            const auto longest = _mm_set1_pd (delays.longest);
+
+            for (; i + 2 <= numDelayed; i += 2)
+            {
+                const auto x = _mm_mul_pd (rate, _mm_loadu_pd (seconds + i));
+                _mm_storeu_pd (samples + i, _mm_and_pd (_mm_cmpgt_pd (x, _mm_setzero_pd()), _mm_min_pd (x, longest)));
+            }
+#endif
+
+            for (; i < numDelayed; ++i)
+                samples[i] = delays.samplesFor (seconds[i]);
+        }
+    }
 
     for (int first = 0; first < numDelayed;)
     {
@@ -247,8 +276,7 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
             continue;
         }
 
-        for (int ch = 0; ch < 2; ++ch)
-            (this->*channelReaders[(size_t) interpolation]) (ch, out[ch], delays, first, run);
+        (this->*runReaders[(size_t) interpolation]) (out, delays, first, run);
 
         float* loop[2] = { out[0], out[1] };
 
@@ -292,6 +320,23 @@ int StereoDelay::separableRun (const Delays& delays, int first, int numSamples) 
     }
 
     int run = 0;
+
+#if defined(__SSE2__)
+    // Two samples at a time while both pass (the delays in samples are never NaN).
+    const double* d0 = delays.samples[0] + first;
+    const double* d1 = delays.samples[1] + first;
+    auto needed = _mm_set_pd (3.0, 2.0);
+    const auto step = _mm_set1_pd (2.0);
+
+    for (; first + run + 2 <= numSamples; run += 2)
+    {
+        const auto shortest = _mm_min_pd (_mm_loadu_pd (d0 + run), _mm_loadu_pd (d1 + run));
+        if (_mm_movemask_pd (_mm_cmpge_pd (shortest, needed)) != 3)
+            break;
+        needed = _mm_add_pd (needed, step);
+    }
+#endif
+
     for (; first + run < numSamples; ++run)
         if (! (std::min (delays.at (0, first + run), delays.at (1, first + run)) >= run + 2.0))
             break;
@@ -339,6 +384,176 @@ void StereoDelay::readInterleaved (float* const* out, const Delays& delays, int 
     feedbackRamp = feedback;
     directRamp = direct;
     crossRamp = cross;
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readRun (float* const* out, const Delays& delays, int first, int count) noexcept
+{
+    if (delays.isSteady)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            readChannel<interpolate> (ch, out[ch], delays, first, count);
+        return;
+    }
+
+    // Moving delays: the taps of a chunk first, in loops without calls, then the reads. Channels
+    // with the same delays share their taps.
+    Taps taps;
+
+    for (int start = first; start < first + count; start += tapChunk)
+    {
+        const int chunk = std::min (tapChunk, first + count - start);
+        const bool shared =
+            std::memcmp (delays.samples[0] + start, delays.samples[1] + start, sizeof (double) * (size_t) chunk) == 0;
+
+        // The all-pass reads are recurrences: both channels in one loop, so that they overlap.
+        if constexpr (interpolate == &StereoDelay::readAllpass)
+        {
+            Taps rightTaps;
+            findTaps<interpolate> (taps, delays.samples[0] + start, start, chunk);
+            if (! shared)
+                findTaps<interpolate> (rightTaps, delays.samples[1] + start, start, chunk);
+            readAllpassTaps (out[0] + start, out[1] + start, taps, shared ? taps : rightTaps, chunk);
+            continue;
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            if (ch == 0 || ! shared)
+                findTaps<interpolate> (taps, delays.samples[ch] + start, start, chunk);
+            readTaps<interpolate> (ch, out[ch] + start, taps, chunk);
+        }
+    }
+}
+
+// The arithmetic of positionOf and of each interpolator's tap and weight, sample by sample.
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::findTaps (Taps& taps, const double* delays, int first, int count) const noexcept
+{
+    // Read positions stay below 3 * length, which fits an int: the int conversion rounds the same
+    // as positionOf's 64-bit one.
+    const int start = writeIndex + first + length;
+    const int size = length;
+    double positions[tapChunk];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const double x = (double) (start + k) - delays[k];
+        const double nearest = (double) (int) (x + 0.5);
+        positions[k] = std::abs (x - nearest) <= integerTolerance ? nearest : x;
+    }
+
+    if constexpr (interpolate == &StereoDelay::readNone)
+    {
+        for (int k = 0; k < count; ++k)
+            taps.first[k] = (int) std::nearbyint (positions[k]);
+    }
+    else
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const int whole = (int) positions[k];
+            taps.first[k] = whole;
+            taps.fraction[k] = positions[k] - whole;
+        }
+    }
+
+    int lastTaps = 0;
+
+    for (int k = 0; k < count; ++k)
+    {
+        int tap = taps.first[k];
+        tap = tap >= size ? tap - size : tap;
+        tap = tap >= size ? tap - size : tap;
+        taps.first[k] = tap;
+        taps.second[k] = tap + 1 >= size ? tap + 1 - size : tap + 1;
+        lastTaps += tap == size - 1 ? 1 : 0;
+    }
+
+    taps.adjacent = lastTaps == 0;
+
+    if constexpr (interpolate == &StereoDelay::readAllpass)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const double d = 1.0 - taps.fraction[k];
+            taps.eta[k] = (float) ((1.0 - d) / (1.0 + d));
+        }
+    }
+}
+
+void StereoDelay::readAllpassTaps (float* left, float* right, const Taps& leftTaps, const Taps& rightTaps,
+                                   int count) noexcept
+{
+    const float* lines[2] = { delayBuffer.getReadPointer (0), delayBuffer.getReadPointer (1) };
+    float stateLeft = allpassState[0], stateRight = allpassState[1];
+
+    for (int k = 0; k < count; ++k)
+    {
+        stateLeft = lines[0][leftTaps.first[k]] + leftTaps.eta[k] * (lines[0][leftTaps.second[k]] - stateLeft);
+        stateRight = lines[1][rightTaps.first[k]] + rightTaps.eta[k] * (lines[1][rightTaps.second[k]] - stateRight);
+        left[k] = stateLeft;
+        right[k] = stateRight;
+    }
+
+    allpassState[0] = stateLeft;
+    allpassState[1] = stateRight;
+}
+
+template <StereoDelay::Interpolator interpolate>
+void StereoDelay::readTaps (int ch, float* out, const Taps& taps, int count) noexcept
+{
+    const float* line = delayBuffer.getReadPointer (ch);
+
+    if constexpr (interpolate == &StereoDelay::readNone)
+    {
+        for (int k = 0; k < count; ++k)
+            out[k] = line[taps.first[k]];
+    }
+    else if constexpr (interpolate == &StereoDelay::readLinear)
+    {
+        int k = 0;
+
+#if defined(__SSE2__)
+        // Both taps of a read in one load, two reads at a time, with readLinear's arithmetic.
+        if (taps.adjacent)
+        {
+            const auto pair = [line] (int tap) {
+                return _mm_cvtps_pd (
+                    _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (line + tap))));
+            };
+            const auto one = _mm_set1_pd (1.0);
+
+            for (; k + 2 <= count; k += 2)
+            {
+                const auto a = pair (taps.first[k]);
+                const auto b = pair (taps.first[k + 1]);
+                const auto f = _mm_loadu_pd (taps.fraction + k);
+                const auto y = _mm_add_pd (_mm_mul_pd (_mm_unpacklo_pd (a, b), _mm_sub_pd (one, f)),
+                                           _mm_mul_pd (_mm_unpackhi_pd (a, b), f));
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (out + k), _mm_castps_si128 (_mm_cvtpd_ps (y)));
+            }
+        }
+#endif
+
+        for (; k < count; ++k)
+        {
+            const double f = taps.fraction[k];
+            out[k] = (float) (line[taps.first[k]] * (1.0 - f) + line[taps.second[k]] * f);
+        }
+    }
+    else
+    {
+        float state = allpassState[ch];
+
+        for (int k = 0; k < count; ++k)
+        {
+            state = line[taps.first[k]] + taps.eta[k] * (line[taps.second[k]] - state);
+            out[k] = state;
+        }
+
+        allpassState[ch] = state;
+    }
 }
 
 template <StereoDelay::Interpolator interpolate>
@@ -444,6 +659,14 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
 
     float* line[2] = { delayBuffer.getWritePointer (0), delayBuffer.getWritePointer (1) };
 
+    if (! feedbackRamp.isSmoothing() && ! directRamp.isSmoothing() && ! crossRamp.isSmoothing())
+    {
+        jassert (delays.isSteady ? std::min (delays.steady[0], delays.steady[1]) >= 1.0
+                                 : std::min (delays.at (0, first), delays.at (1, first)) >= 1.0);
+        feedSettled (line, loop, first, count);
+        return;
+    }
+
     for (int i = first; i < first + count; ++i)
     {
         const float y[2] = { loop[0][i], loop[1][i] };
@@ -452,6 +675,67 @@ void StereoDelay::feedBack (const float* const* loop, const Delays& delays, int 
         const float a = directRamp.getNextValue();
         const float b = crossRamp.getNextValue();
         feedSample (line, wrap (writeIndex + i), y, d, g, a, b);
+    }
+}
+
+void StereoDelay::feedSettled (float* const* line, const float* const* loop, int first, int count) const noexcept
+{
+    // Settled ramps give their targets on every sample: feedSample's arithmetic over runs of the line
+    // that do not wrap, in a loop the compiler can vectorise. Every delay of a separable run is at
+    // least 2 samples, so every channel gets its feedback (feedSample's factor is 1).
+    const float g = feedbackRamp.getTargetValue();
+    const float a = directRamp.getTargetValue();
+    const float b = crossRamp.getTargetValue();
+
+    for (int i = first; i < first + count;)
+    {
+        const int k = wrap (writeIndex + i);
+        const int n = std::min (first + count - i, length - k);
+        float* l0 = line[0] + k;
+        float* l1 = line[1] + k;
+        const float* y0 = loop[0] + i;
+        const float* y1 = loop[1] + i;
+
+        int j = 0;
+
+#if defined(__SSE2__)
+        const auto gv = _mm_set1_ps (g);
+        const auto av = _mm_set1_ps (a);
+        const auto bv = _mm_set1_ps (b);
+        const auto snap = _mm_set1_ps (snapBound);
+        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const auto top = _mm_set1_ps (lineLimit);
+        const auto bottom = _mm_set1_ps (-lineLimit);
+
+        // What is added to the line: the feed where its magnitude passes the snap bound (never NaN), else 0.
+        const auto snapped = [&] (__m128 feed) {
+            return _mm_and_ps (feed, _mm_cmpgt_ps (_mm_and_ps (feed, magnitude), snap));
+        };
+
+        for (; j + 4 <= n; j += 4)
+        {
+            const auto fL = _mm_mul_ps (gv, _mm_loadu_ps (y0 + j));
+            const auto fR = _mm_mul_ps (gv, _mm_loadu_ps (y1 + j));
+            const auto feed0 = _mm_add_ps (_mm_mul_ps (av, fL), _mm_mul_ps (bv, fR));
+            const auto feed1 = _mm_add_ps (_mm_mul_ps (av, fR), _mm_mul_ps (bv, fL));
+            _mm_storeu_ps (l0 + j,
+                           SampleLimits::limit (_mm_add_ps (_mm_loadu_ps (l0 + j), snapped (feed0)), top, bottom));
+            _mm_storeu_ps (l1 + j,
+                           SampleLimits::limit (_mm_add_ps (_mm_loadu_ps (l1 + j), snapped (feed1)), top, bottom));
+        }
+#endif
+
+        for (; j < n; ++j)
+        {
+            const float fL = g * y0[j];
+            const float fR = g * y1[j];
+            const float feed0 = a * fL + b * fR;
+            const float feed1 = a * fR + b * fL;
+            l0[j] = limitToLine (l0[j] + (std::abs (feed0) > snapBound ? feed0 : 0.0f));
+            l1[j] = limitToLine (l1[j] + (std::abs (feed1) > snapBound ? feed1 : 0.0f));
+        }
+
+        i += n;
     }
 }
 

@@ -60,31 +60,40 @@ private:
 
     using Interpolator = float (StereoDelay::*) (const float* samples, double x, float& state) const noexcept;
 
-    // The delay of each sample in samples: from the time buffer, or one value per channel.
+    // The delay of each sample in samples: converted once per block from the time buffer, or one
+    // value per channel.
     struct Delays
     {
-        const double* times[2];
+        const double* samples[2];
         double steady[2];
         bool isSteady;
         double rate, longest;
 
-        double at (int channel, int i) const noexcept
-        {
-            return isSteady ? steady[channel] : samplesFor (times[channel][i]);
-        }
+        double at (int channel, int i) const noexcept { return isSteady ? steady[channel] : samples[channel][i]; }
 
         // NaN-safe, never past the longest delay.
         double samplesFor (double seconds) const noexcept
         {
-            const double samples = rate * seconds;
-            return samples > 0.0 ? std::min (samples, longest) : 0.0;
+            const double delay = rate * seconds;
+            return delay > 0.0 ? std::min (delay, longest) : 0.0;
         }
     };
 
     using InterleavedReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first,
                                                      int count) noexcept;
-    using ChannelReader = void (StereoDelay::*) (int channel, float* out, const Delays& delays, int first,
-                                                 int count) noexcept;
+    using RunReader = void (StereoDelay::*) (float* const* out, const Delays& delays, int first, int count) noexcept;
+
+    // Where the reads of a chunk of samples fall in the line: per sample, the tap at or before the
+    // position, the one after it, and the weight the interpolator gives them.
+    static constexpr int tapChunk = 64;
+    struct Taps
+    {
+        int first[tapChunk];
+        int second[tapChunk];
+        double fraction[tapChunk]; // linear
+        float eta[tapChunk]; // allpass
+        bool adjacent; // every second tap follows its first in memory: none wraps
+    };
 
     // Read, effect and feedback sample by sample: a read may see what the block fed back before it.
     // Compiled once per interpolator so the read inlines. first and count pick samples of the block.
@@ -95,10 +104,18 @@ private:
     // run in turn (read, the effect of the feedback routings, feedback).
     int separableRun (const Delays& delays, int first, int numSamples) const noexcept;
     template <Interpolator interpolate>
+    void readRun (float* const* out, const Delays& delays, int first, int count) noexcept;
+    template <Interpolator interpolate>
     void readChannel (int channel, float* out, const Delays& delays, int first, int count) noexcept;
+    template <Interpolator interpolate>
+    void findTaps (Taps& taps, const double* delays, int first, int count) const noexcept;
+    void readAllpassTaps (float* left, float* right, const Taps& leftTaps, const Taps& rightTaps, int count) noexcept;
+    template <Interpolator interpolate>
+    void readTaps (int channel, float* out, const Taps& taps, int count) noexcept;
     bool readSteady (int channel, float* out, double delay, int first, int count) const noexcept;
     void copyTaps (int channel, float* out, int firstTap, int numSamples) const noexcept;
     void feedBack (const float* const* loop, const Delays& delays, int first, int count) noexcept;
+    void feedSettled (float* const* line, const float* const* loop, int first, int count) const noexcept;
     bool feedbackIsSilent() const noexcept;
 
     double positionOf (int i, double delay) const noexcept;
@@ -134,10 +151,12 @@ private:
         &StereoDelay::readInterleaved<&StereoDelay::readNone>, &StereoDelay::readInterleaved<&StereoDelay::readLinear>,
         &StereoDelay::readInterleaved<&StereoDelay::readAllpass>
     };
-    static constexpr std::array<ChannelReader, 3> channelReaders {
-        &StereoDelay::readChannel<&StereoDelay::readNone>, &StereoDelay::readChannel<&StereoDelay::readLinear>,
-        &StereoDelay::readChannel<&StereoDelay::readAllpass>
-    };
+    static constexpr std::array<RunReader, 3> runReaders { &StereoDelay::readRun<&StereoDelay::readNone>,
+                                                           &StereoDelay::readRun<&StereoDelay::readLinear>,
+                                                           &StereoDelay::readRun<&StereoDelay::readAllpass> };
+
+    // The block's delays in samples, per channel, when they move.
+    juce::AudioBuffer<double> delaySamples;
 
     // The effect's copy of the delayed block for the "Feedback" routing: the output stays uncoloured.
     juce::AudioBuffer<float> loopBuffer;

@@ -6,6 +6,7 @@
 #include "engine/SwitchParameter.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -296,6 +297,73 @@ void TimeComputer::applyModulation (juce::AudioBuffer<double>& lfo, int numSampl
     }
 }
 
+bool TimeComputer::renderModulated (const juce::MidiBuffer& notes, juce::AudioBuffer<double>& lfo,
+                                    int numSamples) noexcept
+{
+    const int n = juce::jmin (juce::jlimit (0, curve.getNumSamples(), numSamples), lfo.getNumSamples());
+    const double factor = secondsFactor();
+
+    if (n == 0 || lfo.getNumChannels() < 2 || modRamp.isSmoothing() || ! usesModulation() || ! (factor > 0.0))
+        return false;
+
+    if (followsNotes)
+        for (const auto event : notes)
+            if (MidiEvents::isNoteOn (event))
+                return false;
+
+    // What renderBase and applyGlide would leave in every sample.
+    double value[2] = { baseTime[0], baseTime[1] };
+
+    if (glideTime > 0.0)
+    {
+        if (! glideStarted)
+            primeGlide (value);
+
+        if (! glide.processSteady (value, value, n))
+            return false;
+    }
+
+    baseIsConstant = true;
+
+    // applyModulation's gain leaves the lfo as it is at 1 (and never runs at 0: no modulation then).
+    const double gain = modRamp.getTargetValue();
+    const bool scaled = gain != 1.0;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        double* x = lfo.getWritePointer (ch);
+        const double base = value[ch];
+
+        if (isTempo)
+        {
+            for (int i = 0; i < n; ++i)
+                x[i] = limitToLongestDelay (base * ((scaled ? x[i] * gain : x[i]) * deltaScale + 1.0) * factor);
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                x[i] = limitToLongestDelay ((base + (scaled ? x[i] * gain : x[i]) * deltaScale) * factor);
+        }
+    }
+
+    return true;
+}
+
+double TimeComputer::secondsFactor() const noexcept
+{
+    switch (kind)
+    {
+        case TimeUnits::meters:
+            return secondsPerMetre;
+        case TimeUnits::samples:
+            return 1.0 / sampleRate;
+        case TimeUnits::milliseconds:
+            return 0.001;
+        default:
+            return 0.0; // not a factor
+    }
+}
+
 void TimeComputer::hertzToSeconds (double* x, int numSamples) const noexcept
 {
     juce::FloatVectorOperations::max (x, x, lowestFrequency, numSamples);
@@ -308,8 +376,24 @@ void TimeComputer::toSeconds (int numSamples) noexcept
 {
     const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
 
-    for (int ch = 0; ch < 2 && n > 0; ++ch)
-        convertToSeconds (ch, curve.getWritePointer (ch), n);
+    if (n == 0)
+        return;
+
+    double* x[2] = { curve.getWritePointer (0), curve.getWritePointer (1) };
+
+    // A note curve the same in both channels (no stereo delta, equal LFO phases) is converted once:
+    // the power per sample costs far more than the copy, and the right channel's last conversion
+    // ends as the left one's.
+    if (kind == TimeUnits::noteNumber && std::memcmp (x[0], x[1], sizeof (double) * (size_t) n) == 0)
+    {
+        convertToSeconds (0, x[0], n);
+        std::copy (x[0], x[0] + n, x[1]);
+        lastNoteToHertz[1] = lastNoteToHertz[0];
+        return;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        convertToSeconds (ch, x[ch], n);
 }
 
 void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
@@ -317,13 +401,9 @@ void TimeComputer::convertToSeconds (int ch, double* x, int n) noexcept
     switch (kind)
     {
         case TimeUnits::meters:
-            juce::FloatVectorOperations::multiply (x, secondsPerMetre, n);
-            break;
         case TimeUnits::samples:
-            juce::FloatVectorOperations::multiply (x, 1.0 / sampleRate, n);
-            break;
         case TimeUnits::milliseconds:
-            juce::FloatVectorOperations::multiply (x, 0.001, n);
+            juce::FloatVectorOperations::multiply (x, secondsFactor(), n);
             break;
         case TimeUnits::hertz:
             hertzToSeconds (x, n);

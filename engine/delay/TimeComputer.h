@@ -7,6 +7,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PluginConstants.h"
 #include "engine/TimeUnits.h"
 #include "engine/filters/OnePoleSmoother.h"
 
@@ -57,6 +58,19 @@ public:
     // and returns true. Otherwise changes nothing the steps depend on and returns false.
     bool renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept;
 
+    // The four steps at once for a block in which only the modulation moves the curve (no note, the
+    // glide settled, the depth steady) and the unit converts by a factor: one pass per channel with
+    // the steps' arithmetic writes the delay in seconds, held to the longest delay, in place of the
+    // LFO, and returns true (the curve is then not written). Otherwise changes nothing the steps
+    // depend on and returns false.
+    bool renderModulated (const juce::MidiBuffer& notes, juce::AudioBuffer<double>& lfo, int numSamples) noexcept;
+
+    // A delay in seconds held to [0, maxDelaySeconds]; NaN lands on 0.
+    static double limitToLongestDelay (double seconds) noexcept
+    {
+        return seconds > 0.0 ? (seconds < maxDelaySeconds ? seconds : maxDelaySeconds) : 0.0;
+    }
+
     double getTime() const noexcept { return time; }
     double getBaseTime (int channel) const noexcept { return baseTime[channel & 1]; }
     double getGlideTime() const noexcept { return glideTime; }
@@ -67,6 +81,7 @@ private:
     void fillBase (int start, int end) noexcept;
     void primeGlide (const double (&start)[2]) noexcept;
     void convertToSeconds (int channel, double* x, int numSamples) noexcept;
+    double secondsFactor() const noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
 
     int unit;

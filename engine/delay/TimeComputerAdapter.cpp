@@ -27,12 +27,6 @@ double startingTime (const TimeUnits::Row& row)
     const auto value = (double) parameterDefault (*row.startParameter);
     return row.unit == TimeUnits::tempo ? tempoTimeMs (fallbackTempoBpm, divisionLength ((int) value)) : value;
 }
-
-// Written so that NaN lands on 0.
-double limitToLongestDelay (double seconds) noexcept
-{
-    return seconds > 0.0 ? (seconds < maxDelaySeconds ? seconds : maxDelaySeconds) : 0.0;
-}
 } // namespace
 
 TimeComputerAdapter::TimeComputerAdapter()
@@ -155,7 +149,7 @@ bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juc
     if (computer.renderSteady (notes, n, steadySeconds))
     {
         for (int ch = 0; ch < 2; ++ch)
-            steadySeconds[ch] = limitToLongestDelay (steadySeconds[ch]);
+            steadySeconds[ch] = TimeComputer::limitToLongestDelay (steadySeconds[ch]);
 
         if (fillWhenSteady)
             for (int ch = 0; ch < numChannels; ++ch)
@@ -163,6 +157,9 @@ bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juc
 
         return true;
     }
+
+    if (numChannels == 2 && computer.renderModulated (notes, timeBuffer, n))
+        return false;
 
     computer.renderBase (notes, n);
     computer.applyGlide (n);
@@ -180,7 +177,7 @@ bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juc
         auto* out = timeBuffer.getWritePointer (ch);
 
         for (int i = 0; i < n; ++i)
-            out[i] = limitToLongestDelay (in[i]);
+            out[i] = TimeComputer::limitToLongestDelay (in[i]);
     }
 
     return false;

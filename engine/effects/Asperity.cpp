@@ -45,42 +45,27 @@ void Asperity::processSample (float* left, float* right)
 
 void Asperity::processRun (float* left, float* right, int numSamples)
 {
-    // In pieces: the noise through the first band-passes, then through the second ones and onto
-    // the audio. As in processSample, the two channels draw from the one generator in turn.
-    constexpr int piece = 64;
-    float noise[2][piece];
+    // The noise through both band-passes and onto the audio in one loop, so that the four filters'
+    // recurrences overlap. As in processSample, the two channels draw from the one generator in turn.
     auto noiseL = noiseLeft, noiseR = noiseRight;
     const auto d = depth;
+    auto firstLeft = bandPassA.takeStep (0), firstRight = bandPassA.takeStep (1);
+    auto secondLeft = bandPassB.takeStep (0), secondRight = bandPassB.takeStep (1);
 
-    for (int start = 0; start < numSamples; start += piece)
+    for (int i = 0; i < numSamples; ++i)
     {
-        const int n = std::min (piece, numSamples - start);
-        auto firstLeft = bandPassA.takeStep (0), firstRight = bandPassA.takeStep (1);
-
-        for (int i = 0; i < n; ++i)
-        {
-            noise[0][i] = firstLeft (2.0f * random.nextFloat() - 1.0f);
-            noise[1][i] = firstRight (2.0f * random.nextFloat() - 1.0f);
-        }
-
-        bandPassA.keepStep (0, firstLeft);
-        bandPassA.keepStep (1, firstRight);
-        auto secondLeft = bandPassB.takeStep (0), secondRight = bandPassB.takeStep (1);
-        auto* l = left + start;
-        auto* r = right + start;
-
-        for (int i = 0; i < n; ++i)
-        {
-            noiseL = secondLeft (noise[0][i]);
-            noiseR = secondRight (noise[1][i]);
-            l[i] = ((noiseR * 0.25f + noiseL) * d + 1.0f) * l[i];
-            r[i] = ((noiseL * 0.25f + noiseR) * d + 1.0f) * r[i];
-        }
-
-        bandPassB.keepStep (0, secondLeft);
-        bandPassB.keepStep (1, secondRight);
+        const auto drawnL = firstLeft (2.0f * random.nextFloat() - 1.0f);
+        const auto drawnR = firstRight (2.0f * random.nextFloat() - 1.0f);
+        noiseL = secondLeft (drawnL);
+        noiseR = secondRight (drawnR);
+        left[i] = ((noiseR * 0.25f + noiseL) * d + 1.0f) * left[i];
+        right[i] = ((noiseL * 0.25f + noiseR) * d + 1.0f) * right[i];
     }
 
+    bandPassA.keepStep (0, firstLeft);
+    bandPassA.keepStep (1, firstRight);
+    bandPassB.keepStep (0, secondLeft);
+    bandPassB.keepStep (1, secondRight);
     noiseLeft = noiseL;
     noiseRight = noiseR;
 }

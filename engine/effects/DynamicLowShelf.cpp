@@ -52,20 +52,15 @@ void DynamicLowShelf::processSample (float* left, float* right)
 
 void DynamicLowShelf::processRun (float* left, float* right, int numSamples)
 {
-    // The channels share nothing: each runs through the whole run in turn.
-    float* channels[2] = { left, right };
-    float* last[2] = { &lastLeft, &lastRight };
-
-    for (int ch = 0; ch < 2; ++ch)
+    // The channels share nothing: both in one loop, so that their recurrences overlap.
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto* x = channels[ch];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto doubled = 2.0f * x[i];
-            const auto meanEnergy = energy.processSample (ch, (double) (doubled * doubled));
-            x[i] = lowPassStep (x[i], (float) meanEnergy, sensitivity, *last[ch]);
-        }
+        const auto doubledLeft = 2.0f * left[i];
+        const auto doubledRight = 2.0f * right[i];
+        const auto energyLeft = energy.processSample (0, (double) (doubledLeft * doubledLeft));
+        const auto energyRight = energy.processSample (1, (double) (doubledRight * doubledRight));
+        left[i] = lowPassStep (left[i], (float) energyLeft, sensitivity, lastLeft);
+        right[i] = lowPassStep (right[i], (float) energyRight, sensitivity, lastRight);
     }
 }
 

@@ -68,8 +68,20 @@ void Tape::processRun (float* left, float* right, int numSamples)
     overdrive.processRun (left, right, numSamples);
     lowShelf.processRun (left, right, numSamples);
 
-    highPass.processStereoRun (left, right, numSamples);
-    lowPass.processStereoRun (left, right, numSamples);
+    // Both filters in one loop: the four recurrences overlap instead of waiting on each other.
+    auto highLeft = highPass.takeStep (0), highRight = highPass.takeStep (1);
+    auto lowLeft = lowPass.takeStep (0), lowRight = lowPass.takeStep (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = lowLeft (highLeft (left[i]));
+        right[i] = lowRight (highRight (right[i]));
+    }
+
+    highPass.keepStep (0, highLeft);
+    highPass.keepStep (1, highRight);
+    lowPass.keepStep (0, lowLeft);
+    lowPass.keepStep (1, lowRight);
 }
 
 void Tape::reset()

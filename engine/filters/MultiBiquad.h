@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Two-channel second-order filter: one juce::IIRFilter per channel, sharing one design.
 // Owners call every method from the audio thread (or from prepare), so the filters'
 // spin locks are never contended and the per-sample path needs no lock at all.
@@ -141,11 +145,23 @@ private:
     // so one bad sample cannot leave the state NaN for good.
     static float guardInput (float x) noexcept { return std::abs (x) <= 1.0e15f ? x : 0.0f; }
 
+    // JUCE_SNAP_TO_ZERO without a branch: the sign of audio is a coin toss for a branch predictor.
+    static float snapToZero (float x) noexcept
+    {
+#if defined(__SSE2__)
+        const auto v = _mm_set_ss (x);
+        const auto magnitude = _mm_and_ps (v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff)));
+        return _mm_cvtss_f32 (_mm_and_ps (v, _mm_cmpgt_ss (magnitude, _mm_set_ss (1.0e-8f))));
+#else
+        JUCE_SNAP_TO_ZERO (x);
+        return x;
+#endif
+    }
+
     // The transposed direct form II step of every per-sample path, the output snapped to zero.
     static float rawStep (float b0, float b1, float b2, float a1, float a2, float in, float& s1, float& s2) noexcept
     {
-        auto out = b0 * in + s1;
-        JUCE_SNAP_TO_ZERO (out);
+        const auto out = snapToZero (b0 * in + s1);
         s1 = b1 * in - a1 * out + s2;
         s2 = b2 * in - a2 * out;
         return out;

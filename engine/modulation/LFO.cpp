@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -25,6 +26,12 @@ namespace
             return 0;
 
         return (int) steps;
+    }
+
+    // Bit for bit, so that the shapes give the same bits too.
+    bool samePhases (const double* a, const double* b, int numSamples) noexcept
+    {
+        return std::memcmp (a, b, sizeof (double) * (size_t) numSamples) == 0;
     }
 
     // NaN goes to 0.
@@ -72,8 +79,10 @@ void LFO::takeParameterChanges() noexcept
         rectifySideChain = SwitchParameter::isOn (inbox.get (rectifySlot));
 }
 
-void LFO::prepare (double newSampleRate) noexcept
+void LFO::prepare (double newSampleRate, int maximumBlockSize)
 {
+    sharedShape.assign ((size_t) juce::jmax (0, maximumBlockSize), 0.0);
+
     if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
         sampleRate = rampSampleRate = newSampleRate;
 
@@ -147,6 +156,15 @@ void LFO::process (double* const* channels, const float* sideChainSamples, int n
 
     if (channels == nullptr || n == 0 || c == 0)
         return;
+
+    // A closed form of the phase gives equal channels for equal phases (a stereo offset of 0): one
+    // is rendered and copied.
+    if (c == 2 && ! carriesState() && samePhases (channels[0], channels[1], n))
+    {
+        renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, 1);
+        std::copy (channels[0], channels[0] + n, channels[1]);
+        return;
+    }
 
     renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, c);
 }
@@ -253,6 +271,14 @@ void LFO::renderSampleAndHold (LFO& lfo, double* const* x, const float*, int n, 
 
 void LFO::renderRandomSmooth (LFO& lfo, double* const* x, const float*, int n, int c) noexcept
 {
+    // The curve of the phase once for channels with the same phases, else per channel.
+    const bool shared = c == 2 && (size_t) n <= lfo.sharedShape.size() && samePhases (x[0], x[1], n);
+    auto* curve = lfo.sharedShape.data();
+
+    if (shared)
+        for (int i = 0; i < n; ++i)
+            curve[i] = 1.0 - (std::cos (pi * x[0][i]) + 1.0) * 0.5;
+
     for (int ch = 0; ch < c; ++ch)
     {
         auto& held = lfo.heldValue[(size_t) ch];
@@ -268,7 +294,8 @@ void LFO::renderRandomSmooth (LFO& lfo, double* const* x, const float*, int n, i
                 next = lfo.random.nextDouble();
             }
 
-            x[ch][i] = (1.0 - (std::cos (pi * p) + 1.0) * 0.5) * (next - held) + held;
+            const auto shape = shared ? curve[i] : 1.0 - (std::cos (pi * p) + 1.0) * 0.5;
+            x[ch][i] = shape * (next - held) + held;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/ParameterLayout.h"
 
 #include <array>
+#include <vector>
 
 // Turns per-sample channel phases into a unipolar modulation curve (0..1), in place.
 // Thirteen waveforms: nine closed forms of the phase, three random ones that draw
@@ -40,7 +41,10 @@ public:
     // Audio thread, once per block before anything asks what the LFO needs (prepare takes them too).
     void takeParameterChanges() noexcept;
 
-    void prepare (double newSampleRate) noexcept;
+    // Blocks of up to maximumBlockSize samples whose channels' phases are the same share the
+    // per-sample work of the random smooth shape between them; longer ones are rendered channel by
+    // channel, to the same values.
+    void prepare (double newSampleRate, int maximumBlockSize = 0);
 
     // Once per block before process: the phasor's frequency in Hz. Re-times the
     // "S&H shrp" ramps and (re)designs the "Sidechain" filter when needed.
@@ -119,6 +123,7 @@ private:
     double rampSampleRate = 1.0;
 
     double frequency = 1.0; // last value given to setFrequency
+    std::vector<double> sharedShape; // the random smooth shape's curve of the phase, for both channels
     ParameterInbox<numSlots> inbox { { &ParamIDs::shape, &ParamIDs::numSteps, &ParamIDs::rectSCinLFO } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO)

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
     // The ends of "speedHz" in double precision (the parameter's 0.01 is the nearest float).
@@ -143,6 +147,13 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying, juce::Audi
     {
         const auto increment = synced ? syncedIncrement : freeIncrement.getTargetValue();
         const auto offset = stereoOffset.getTargetValue();
+
+        if (n > 0 && phase >= 0.0 && phase < 1.0 && increment >= 0.0 && increment < 1.0 && std::abs (offset) <= 0.5)
+        {
+            writeSettled (left, right, n, increment, offset);
+            return;
+        }
+
         auto master = phase, l = phaseLeft, r = phaseRight;
 
         for (int i = 0; i < n; ++i)
@@ -174,6 +185,73 @@ void Phasor::process (double bpm, double ppqPosition, bool isPlaying, juce::Audi
         phaseLeft = fractionOf (phase - offset + 1.0);
         phaseRight = fractionOf (phase + offset + 1.0);
     }
+}
+
+void Phasor::writeSettled (double* left, double* right, int n, double increment, double offset) noexcept
+{
+    // The master phase, in [0, 1), steps by an increment in [0, 1): its sums stay below 2. Then, with
+    // an offset of at most 0.5, every channel phase before its fraction is taken lies in [0.5, 2.5].
+    // The master phases go through the left channel first; the channels follow in a second pass.
+    left[0] = phaseLeft;
+    right[0] = phaseRight;
+
+    auto master = phase;
+    for (int i = 1; i < n; ++i)
+    {
+        master += increment;
+        if (master >= 1.0)
+            master -= 1.0;
+        left[i] = master;
+    }
+
+    master += increment;
+    if (master >= 1.0)
+        master -= 1.0;
+    phase = master;
+
+    int i = 1;
+
+#if defined(__SSE2__)
+    const auto one = _mm_set1_pd (1.0);
+    const auto two = _mm_set1_pd (2.0);
+    const auto plusOffset = _mm_set1_pd (offset);
+
+    // fractionOf for [0, 3): x - 2, x - 1 or x.
+    const auto fraction = [&] (__m128d x) {
+        const auto atLeastTwo = _mm_cmpge_pd (x, two);
+        const auto atLeastOne = _mm_cmpge_pd (x, one);
+        const auto belowTwo = _mm_or_pd (_mm_and_pd (atLeastOne, _mm_sub_pd (x, one)), _mm_andnot_pd (atLeastOne, x));
+        return _mm_or_pd (_mm_and_pd (atLeastTwo, _mm_sub_pd (x, two)), _mm_andnot_pd (atLeastTwo, belowTwo));
+    };
+
+    // Without an offset both channels are the master phase plus one, to the bit.
+    if (offset == 0.0)
+    {
+        for (; i + 2 <= n; i += 2)
+        {
+            const auto phases = fraction (_mm_add_pd (_mm_loadu_pd (left + i), one));
+            _mm_storeu_pd (right + i, phases);
+            _mm_storeu_pd (left + i, phases);
+        }
+    }
+
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto m = _mm_loadu_pd (left + i);
+        _mm_storeu_pd (right + i, fraction (_mm_add_pd (_mm_add_pd (m, plusOffset), one)));
+        _mm_storeu_pd (left + i, fraction (_mm_add_pd (_mm_sub_pd (m, plusOffset), one)));
+    }
+#endif
+
+    for (; i < n; ++i)
+    {
+        const auto m = left[i];
+        right[i] = fractionOf (m + offset + 1.0);
+        left[i] = fractionOf (m - offset + 1.0);
+    }
+
+    phaseLeft = fractionOf (master - offset + 1.0);
+    phaseRight = fractionOf (master + offset + 1.0);
 }
 
 double Phasor::getFrequency() const noexcept
@@ -210,7 +288,13 @@ double Phasor::advanceBy (double phase, double increment, int numSamples) noexce
             const std::uint64_t spacingBits = std::uint64_t (exponent - 52) << 52;
             double spacing = 0.0;
             std::memcpy (&spacing, &spacingBits, sizeof spacing);
-            const double steps = increment / spacing;
+
+            // Dividing by the spacing, a power of two, is multiplying by its exact inverse (a phase
+            // below 1 keeps that inverse a normal double): one rounding of the same quotient.
+            const std::uint64_t inverseBits = std::uint64_t (2098 - exponent) << 52;
+            double inverseSpacing = 0.0;
+            std::memcpy (&inverseSpacing, &inverseBits, sizeof inverseSpacing);
+            const double steps = exponent <= 1022 ? increment * inverseSpacing : increment / spacing;
 
             if (steps - std::floor (steps) != 0.5)
             {
@@ -219,8 +303,14 @@ double Phasor::advanceBy (double phase, double increment, int numSamples) noexce
                 if (rounded == 0) // every advance rounds back to the same phase
                     return phase;
 
-                const auto position = (std::uint64_t) (phase / spacing);
-                const auto run = std::min ((std::uint64_t) numSamples, (binadeSteps - 1 - position) / rounded);
+                const auto position = (std::uint64_t) (exponent <= 1022 ? phase * inverseSpacing : phase / spacing);
+                const auto room = binadeSteps - 1 - position;
+
+                // The whole block fits the binade (no overflow: both factors below 2^32), else as
+                // many advances as fit.
+                const auto fits = rounded < (std::uint64_t (1) << 32) && (std::uint64_t) numSamples * rounded <= room;
+                const auto run =
+                    fits ? (std::uint64_t) numSamples : std::min ((std::uint64_t) numSamples, room / rounded);
 
                 if (run > 0)
                 {

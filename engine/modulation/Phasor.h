@@ -58,6 +58,9 @@ private:
     // numSamples advances by a fixed increment, with the result of as many single advances.
     static double advanceBy (double phase, double increment, int numSamples) noexcept;
 
+    // The settled loop of process for ordinary phases, in two passes.
+    void writeSettled (double* left, double* right, int numSamples, double increment, double offset) noexcept;
+
     void applySpeedHz (double hz) noexcept;
     void applySpeedSync (double choice) noexcept;
     void applyLfoSync (double value) noexcept;

@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 #include "support/ProcessorHarness.h"
 
 #include <algorithm>
@@ -351,6 +352,107 @@ std::vector<Case> detailCases()
     return list;
 }
 
+// The modulated read: every LFO shape moving the time with each interpolation, the channels' LFO
+// phases equal and apart, small and deep modulation, with the window, the ducker on its external or
+// internal side chain, ramps in flight, at several rates and block sizes.
+std::vector<Case> modulationCases()
+{
+    const std::vector<std::vector<int>> blockings { { 16 },   { 64 }, { 512 }, { 1, 17, 512, 64, 1000, 3, 4096, 256 },
+                                                    { 4096 }, { 37 } };
+    const Settings ducking { { duckAmt, 1.0f }, { threshold, -30.0f }, { duckRel, 0.2f } };
+    const std::pair<std::string, Settings> surrounds[] = {
+        { "plain", {} },
+        { "window", { { amAmount, 0.9f }, { amLen, 0.4f } } },
+        { "duck-external", ducking + Settings { { duckSide, 1.0f } } },
+        { "duck-internal", ducking },
+    };
+    const float phaseDeltas[] = { 0.0f, 0.3f };
+
+    std::vector<Case> list;
+    int k = 0;
+
+    auto add = [&] (const std::string& name, Settings settings) -> Case& {
+        const auto& blocks = blockings[(size_t) k % blockings.size()];
+        Case c;
+        c.name = "r" + std::to_string (k % 5 == 4 ? 96000 : 44100) + "-modpath-" + name;
+        c.sampleRate = k % 5 == 4 ? 96000.0 : 44100.0;
+        c.blocks = blocks;
+        c.settings = std::move (settings);
+        c.sideChainBursts = true;
+        ++k;
+        list.push_back (c);
+        return list.back();
+    };
+
+    for (int w = 0; w < lfoWaveformNames.size(); ++w)
+        for (int i = 0; i < interpolationNames.size(); ++i)
+            for (int d = 0; d < 2; ++d)
+            {
+                const auto& [surroundName, surround] = surrounds[(size_t) (w + i + d) % std::size (surrounds)];
+                const bool deep = (w + i) % 2 == 1;
+                const bool synced = w % 4 == 3;
+                auto settings = Settings { { timeMS, 60.0f },
+                                           { timeModAmt, deep ? 25.0f : 2.0f },
+                                           { speedHz, 3.0f },
+                                           { feedback, 0.5f },
+                                           { shape, (float) w },
+                                           { interpolation, (float) i },
+                                           { phaseDelta, phaseDeltas[d] },
+                                           { numSteps, 5.0f } }
+                                + surround;
+                if (w % 2 == 1)
+                    settings.push_back ({ timeDelta, 7.0f });
+                if (synced)
+                    settings.push_back ({ lfoSync, 1.0f });
+
+                auto& c = add ("lfo-" + fileSafe (lfoWaveformNames[w]) + "-" + fileSafe (interpolationNames[i])
+                                   + "-delta" + std::to_string (d) + "-" + surroundName,
+                               settings);
+                c.hostPlaying = synced;
+
+                // Ramps in flight: feedback, cross-talk, the phases coming together or apart, the depth.
+                if ((w + i + d) % 3 == 0)
+                    c.changes = { { 0.4, feedback, 0.8f },
+                                  { 0.6, xtalk, 0.4f },
+                                  { 0.8, phaseDelta, phaseDeltas[1 - d] },
+                                  { 1.0, timeModAmt, deep ? 2.0f : 25.0f } };
+            }
+
+    // Shorter than most blocks: reads see the block's own writes.
+    for (int i = 0; i < interpolationNames.size(); ++i)
+        for (int d = 0; d < 2; ++d)
+            add ("short-" + fileSafe (interpolationNames[i]) + "-delta" + std::to_string (d),
+                 { { timeMS, 3.0f },
+                   { timeModAmt, 2.0f },
+                   { speedHz, 5.0f },
+                   { feedback, 0.7f },
+                   { xtalk, 0.3f },
+                   { levelDelta, 0.4f },
+                   { interpolation, (float) i },
+                   { phaseDelta, phaseDeltas[d] } });
+
+    // Note units: the LFO moves the note.
+    for (int unit : { TimeUnits::noteNumber, TimeUnits::midiNote })
+        for (int d = 0; d < 2; ++d)
+            for (int w : { 0, 9 }) // sine, "S&H smth"
+            {
+                auto& c = add ("unit-" + fileSafe (timeUnitNames[unit]) + "-" + fileSafe (lfoWaveformNames[w])
+                                   + "-delta" + std::to_string (d),
+                               { { timeUnit, (float) unit },
+                                 { timeNN, 60.0f },
+                                 { timeModAmt, 600.0f },
+                                 { shape, (float) w },
+                                 { interpolation, 2.0f },
+                                 { timeSmoothing, 0.3f },
+                                 { phaseDelta, phaseDeltas[d] },
+                                 { feedback, 0.5f } });
+                if (unit == TimeUnits::midiNote)
+                    c.notes = heldNotes();
+            }
+
+    return list;
+}
+
 std::vector<Case> buildCases()
 {
     std::vector<Case> all;
@@ -387,6 +489,9 @@ std::vector<Case> buildCases()
             all.push_back (c);
         }
     }
+
+    for (auto& c : modulationCases())
+        all.push_back (std::move (c));
 
     return all;
 }

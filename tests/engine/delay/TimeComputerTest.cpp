@@ -2,6 +2,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/delay/TimeComputer.h"
+#include "engine/filters/SameBits.h"
 
 #include <cmath>
 
@@ -160,4 +161,101 @@ TEST_F (TimeComputerTest, UnknownKeyChangesNothing)
     computer.set ("", 100.0f);
     EXPECT_DOUBLE_EQ (computer.getBaseTime (0), 500.0);
     EXPECT_DOUBLE_EQ (computer.getBaseTime (1), 500.0);
+}
+
+// The one-pass modulated block must give, to the bit, the seconds of the four steps held to the
+// longest delay; where it does not apply it must leave the computer as the steps expect it.
+TEST_F (TimeComputerTest, OnePassModulatedBlockGivesTheStepsSecondsToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        int unit;
+        double time;
+        float amount, glide, delta;
+        bool applies;
+    };
+
+    const Case cases[] {
+        { "ms", TimeUnits::milliseconds, 300.0, 40.0f, 0.0f, 0.0f, true },
+        { "ms, depth 1 (no gain)", TimeUnits::milliseconds, 300.0, 1.0f, 0.0f, 0.0f, true },
+        { "ms past the longest delay", TimeUnits::milliseconds, 9990.0, 12000.0f, 0.0f, 3.0f, true },
+        { "ms with a settled glide and a delta", TimeUnits::milliseconds, 120.0, 25.0f, 0.3f, 7.0f, true },
+        { "Meters", TimeUnits::meters, 10.0, 30.0f, 0.0f, 0.0f, true },
+        { "Samples", TimeUnits::samples, 4000.0, 500.0f, 0.2f, 0.0f, true },
+        { "BPM multiplies", TimeUnits::tempo, 375.0, 300.0f, 0.0f, 100.0f, true },
+        { "Hz is not a factor", TimeUnits::hertz, 20.0, 20.0f, 0.0f, 0.0f, false },
+        { "NN is not a factor", TimeUnits::noteNumber, 60.0, 500.0f, 0.0f, 0.0f, false },
+    };
+
+    juce::Random random (77);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TimeComputer onePass (c.time, c.unit), steps (c.time, c.unit);
+
+        for (auto* computer : { &onePass, &steps })
+        {
+            computer->set (ParamIDs::timeSmoothing, c.glide);
+            computer->set (ParamIDs::timeDelta, c.delta);
+            computer->set (ParamIDs::timeModAmt, c.amount); // before prepare: no ramp
+            computer->prepare (sampleRate, blockSize);
+        }
+
+        for (int block = 0; block < 3; ++block)
+        {
+            juce::AudioBuffer<double> lfoOnePass (2, blockSize), lfoSteps (2, blockSize);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto value = i % 97 == 0 ? 1.0 : random.nextDouble();
+                    lfoOnePass.setSample (ch, i, value);
+                    lfoSteps.setSample (ch, i, value);
+                }
+
+            const bool applied = onePass.renderModulated ({}, lfoOnePass, blockSize);
+            ASSERT_EQ (applied, c.applies);
+            if (! applied)
+            {
+                onePass.renderBase ({}, blockSize);
+                onePass.applyGlide (blockSize);
+                onePass.applyModulation (lfoOnePass, blockSize);
+                onePass.toSeconds (blockSize);
+            }
+
+            steps.renderBase ({}, blockSize);
+            steps.applyGlide (blockSize);
+            steps.applyModulation (lfoSteps, blockSize);
+            steps.toSeconds (blockSize);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto expected = TimeComputer::limitToLongestDelay (steps.getCurve().getSample (ch, i));
+                    const auto actual = applied
+                                            ? lfoOnePass.getSample (ch, i)
+                                            : TimeComputer::limitToLongestDelay (onePass.getCurve().getSample (ch, i));
+                    ASSERT_TRUE (sameBits (actual, expected))
+                        << "block " << block << " channel " << ch << " sample " << i;
+                }
+        }
+    }
+}
+
+TEST_F (TimeComputerTest, OnePassDoesNotApplyWhileTheDepthRampsOrANoteArrives)
+{
+    TimeComputer ramping (300.0, TimeUnits::milliseconds);
+    ramping.prepare (sampleRate, blockSize);
+    ramping.set (ParamIDs::timeModAmt, 50.0f); // after prepare: ramps
+    juce::AudioBuffer<double> lfoBuffer (2, blockSize);
+    lfoBuffer.clear();
+    EXPECT_FALSE (ramping.renderModulated ({}, lfoBuffer, blockSize));
+
+    TimeComputer notes (60.0, TimeUnits::midiNote);
+    notes.set (ParamIDs::timeModAmt, 50.0f);
+    notes.prepare (sampleRate, blockSize);
+    juce::MidiBuffer noteOn;
+    noteOn.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 10);
+    EXPECT_FALSE (notes.renderModulated (noteOn, lfoBuffer, blockSize));
 }

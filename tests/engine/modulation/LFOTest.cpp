@@ -468,3 +468,43 @@ TEST (LFOSkipTest, ASkippedBlockLeavesLaterBlocksAsIfItHadBeenRendered)
                     << "channel " << ch << " sample " << i;
     }
 }
+
+// Channels with the same phases share the random smooth shape's curve when the block fits what
+// prepare was told; the values must be those of rendering each channel on its own.
+TEST (LFOSharedCurveTest, SmoothSampleAndHoldGivesTheSameValuesWhetherItsChannelsShareTheCurveOrNot)
+{
+    LFO shared, separate;
+    juce::AudioBuffer<double> sharedOut (2, 512), separateOut (2, 512);
+    juce::AudioBuffer<float> sideChain (1, 512);
+    sideChain.clear();
+
+    for (auto* lfo : { &shared, &separate })
+    {
+        lfo->setRandomSeed (seed);
+        lfo->parameterChanged (ParamIDs::shape, 9.0f);
+    }
+    shared.prepare (44100.0, 512);
+    separate.prepare (44100.0); // no room to share: channel by channel
+
+    // Equal phases, then one block apart; four cycles per block, so that both channels draw in each.
+    for (int block = 0; block < 4; ++block)
+    {
+        const auto phases = cycles (512, 128, block * 512 + 17);
+        for (auto* out : { &sharedOut, &separateOut })
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    out->setSample (ch, i, phases[(size_t) ((i + (block == 2 ? ch * 32 : 0)) % 512)]);
+
+        shared.setFrequency (344.53125);
+        separate.setFrequency (344.53125);
+        shared.process (sharedOut, sideChain, 512);
+        separate.process (separateOut, sideChain, 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (sharedOut.getSample (ch, i), separateOut.getSample (ch, i))
+                    << "block " << block << " channel " << ch << " sample " << i;
+    }
+
+    EXPECT_NE (sharedOut.getSample (0, 300), sharedOut.getSample (1, 300)); // each channel draws its own values
+}
