@@ -5,6 +5,7 @@
 
 #include "HostedVandrel.h"
 #include "support/ComponentHarness.h"
+#include "support/ScratchHome.h"
 #include "support/XDisplay.h"
 
 // The built plug-in opens its own editor in a host's window, as a DAW shows it: the host asks
@@ -27,6 +28,8 @@ protected:
         ASSERT_TRUE (host.isLoaded()) << host.loadError();
         if (! ComponentHarness::hasDisplay())
             GTEST_SKIP() << "needs an X server";
+        // Only ever a scratch HOME's settings file, never the user's.
+        ASSERT_TRUE (ScratchHome::holds (sizeSettings())) << sizeSettings().getFullPathName();
         sizeSettings().deleteFile();
         ComponentHarness::movePointerTo ({ 5, 5 });
         host.prepare (48000.0, 512);

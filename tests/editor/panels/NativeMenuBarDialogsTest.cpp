@@ -20,8 +20,9 @@ class NativeMenuBarDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! documents.available() || ! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs the test command's scratch HOME and X server";
+        ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME";
+        if (! ComponentHarness::hasDisplay())
+            GTEST_SKIP() << "needs an X server";
 
         hostFolder.createDirectory();
         userPresetsFolder().createDirectory();
