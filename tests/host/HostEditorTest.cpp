@@ -54,7 +54,15 @@ protected:
     }
 
     // What the X server shows at a point of the editor's design (its scale is 100 %).
-    static unsigned int screenAt (int x, int y) { return XDisplay::pixelAt (windowPosition.x + x, windowPosition.y + y); }
+    static std::optional<unsigned int> screenAt (int x, int y)
+    {
+        return XDisplay::pixelAt (windowPosition.x + x, windowPosition.y + y);
+    }
+
+    static juce::String describe (std::optional<unsigned int> pixel)
+    {
+        return pixel.has_value() ? juce::String::toHexString ((int) *pixel) : juce::String ("no pixel");
+    }
 
     // The description in the plug-in's state, as the host would save it.
     juce::String programDescription()
@@ -217,7 +225,8 @@ TEST_F (HostEditorTest, FollowsAutomationWhileOpen)
         host.renderSilence (512);
         return screenAt (660, 191) == 0x3f3f3fu && screenAt (920, 191) == 0x3f3f3fu;
     };
-    EXPECT_TRUE (ComponentHarness::pumpUntil (bothDim, 3000)) << std::hex << screenAt (660, 191) << " " << screenAt (920, 191);
+    EXPECT_TRUE (ComponentHarness::pumpUntil (bothDim, 3000))
+        << describe (screenAt (660, 191)) << " " << describe (screenAt (920, 191));
 
     host.set ("drywet", 0.5f);
     EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { host.renderSilence (512); return screenAt (920, 191) == 0xe5e5e5u; }, 3000));

@@ -1,5 +1,7 @@
 #include "support/ProcessStubs.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -26,8 +28,15 @@ bool readStat (const juce::String& pid, char& state, int& parent)
     return true;
 }
 
-std::vector<int> childrenWhere (bool onlyZombies)
+std::optional<std::vector<int>> childrenWhere (bool onlyZombies)
 {
+    // A process gone between the listing and its reading is no child any more; this process's
+    // own entry must read, or /proc says nothing at all.
+    char ownState = 0;
+    int ownParent = 0;
+    if (! readStat (juce::String ((int) getpid()), ownState, ownParent))
+        return std::nullopt;
+
     std::vector<int> found;
     for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
     {
@@ -128,18 +137,18 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory()
     old.setAsCurrentWorkingDirectory();
 }
 
-std::vector<int> children()
+std::optional<std::vector<int>> children()
 {
     return childrenWhere (false);
 }
 
-std::vector<int> zombieChildren()
+std::optional<std::vector<int>> zombieChildren()
 {
     return childrenWhere (true);
 }
 
 bool processExists (int pid)
 {
-    return juce::File ("/proc/" + juce::String (pid)).isDirectory();
+    return kill (pid, 0) == 0 || errno == EPERM;
 }
 } // namespace ProcessStubs

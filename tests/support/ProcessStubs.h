@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
 #include <vector>
 
 // Stand-ins for the desktop programs the plug-in starts (zenity, xdg-open), and checks on the
@@ -57,10 +58,12 @@ namespace ProcessStubs
         juce::File old;
     };
 
-    // Children of this process, and those of them that ended without being reaped.
-    std::vector<int> children();
-    std::vector<int> zombieChildren();
+    // Children of this process, and those of them that ended without being reaped, as /proc
+    // lists them; none when /proc cannot be read (not an empty list, which would pass for "no
+    // child").
+    std::optional<std::vector<int>> children();
+    std::optional<std::vector<int>> zombieChildren();
 
-    // True while a process with that id exists (zombies included).
+    // True while a process with that id exists (zombies included), as the kernel answers it.
     bool processExists (int pid);
 } // namespace ProcessStubs

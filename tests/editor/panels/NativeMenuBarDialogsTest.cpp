@@ -141,7 +141,7 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("WINDOWID", {}), "host-window");
-    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren().empty(); }, 1000));
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren() == std::vector<int> {}; }, 1000));
     EXPECT_FALSE (bar->isDialogOpen());
 }
 
@@ -162,7 +162,7 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
     closeEditor();
 
     EXPECT_FALSE (processExists (zenity)); // neither running nor a zombie
-    EXPECT_TRUE (zombieChildren().empty());
+    EXPECT_EQ (zombieChildren(), std::vector<int> {});
     EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
 }
@@ -308,5 +308,5 @@ TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
     EXPECT_EQ (valueOf (lines, "cwd"), hostFolder.getFullPathName());
     for (const auto* fd : { "fd0", "fd1", "fd2" })
         EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 }

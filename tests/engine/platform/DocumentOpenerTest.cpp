@@ -31,7 +31,7 @@ TEST_F (DocumentOpenerTest, RunsTheOpenerDetachedWithThePathAsItsOnlyArgument)
 
     ASSERT_TRUE (DocumentOpener::open (document));
     // The opener was started through a child that is already reaped: nothing is left to wait for.
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 
     const auto lines = waitForRecord (record, 5000);
     ASSERT_FALSE (lines.isEmpty());
@@ -44,7 +44,7 @@ TEST_F (DocumentOpenerTest, RunsTheOpenerDetachedWithThePathAsItsOnlyArgument)
         EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;
 
     juce::Thread::sleep (50);
-    EXPECT_TRUE (zombieChildren().empty());
+    EXPECT_EQ (zombieChildren(), std::vector<int> {});
 }
 
 TEST_F (DocumentOpenerTest, NothingRunsWithoutTheFileOrAnOpenerOnThePath)
@@ -79,5 +79,5 @@ TEST_F (DocumentOpenerTest, NothingRunsWithoutTheFileOrAnOpenerOnThePath)
     }
     juce::Thread::sleep (200);
     EXPECT_FALSE (record.exists());
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 }
