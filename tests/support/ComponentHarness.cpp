@@ -70,6 +70,13 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
     return true;
 }
 
+bool dispatchPostedMessages (int timeoutMilliseconds)
+{
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+    return pumpUntil ([arrived] { return *arrived; }, timeoutMilliseconds);
+}
+
 bool hasDisplay()
 {
     return XDisplay::prepare() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;

@@ -26,6 +26,10 @@ namespace ComponentHarness
     // Dispatches messages until the condition holds or the time is up; returns the condition.
     bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 
+    // Dispatches every message posted before the call (JUCE's queue is first in, first out: a
+    // marker posted now arrives after them); false if the marker did not arrive in time.
+    bool dispatchPostedMessages (int timeoutMilliseconds = 5000);
+
     // True when an X server is reachable (windows and the pointer can be used). Call it before
     // anything else touches the desktop: it prepares the server for JUCE's windows.
     bool hasDisplay();

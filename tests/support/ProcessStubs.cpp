@@ -1,10 +1,15 @@
 #include "support/ProcessStubs.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ProcessStubs
@@ -150,5 +155,34 @@ std::optional<std::vector<int>> zombieChildren()
 bool processExists (int pid)
 {
     return kill (pid, 0) == 0 || errno == EPERM;
+}
+
+std::optional<bool> hasEnded (int pid)
+{
+    char state = 0;
+    int parent = 0;
+    if (readStat (juce::String (pid), state, parent))
+        return state == 'Z';
+    if (! processExists (pid))
+        return true;
+    return std::nullopt;
+}
+
+ScopedSubreaper::ScopedSubreaper() : childrenBefore (children().value_or (std::vector<int> {}))
+{
+    if (prctl (PR_SET_CHILD_SUBREAPER, 1) != 0)
+        ADD_FAILURE() << "this process cannot adopt orphans (PR_SET_CHILD_SUBREAPER)";
+}
+
+ScopedSubreaper::~ScopedSubreaper()
+{
+    prctl (PR_SET_CHILD_SUBREAPER, 0);
+    for (const auto pid : children().value_or (std::vector<int> {}))
+    {
+        if (std::find (childrenBefore.begin(), childrenBefore.end(), pid) != childrenBefore.end())
+            continue;
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
 }
 } // namespace ProcessStubs

@@ -66,4 +66,24 @@ namespace ProcessStubs
 
     // True while a process with that id exists (zombies included), as the kernel answers it.
     bool processExists (int pid);
+
+    // Whether the process has ended: gone, or a zombie waiting for whichever process must reap
+    // it; none when /proc cannot tell.
+    std::optional<bool> hasEnded (int pid);
+
+    // Makes this process adopt its orphaned descendants while it lives, so that a detached
+    // program started meanwhile is among children() at once (running or ended) instead of
+    // passing unseen to init. Kills and reaps the ones adopted meanwhile when it goes.
+    class ScopedSubreaper
+    {
+    public:
+        ScopedSubreaper();
+        ~ScopedSubreaper();
+
+        ScopedSubreaper (const ScopedSubreaper&) = delete;
+        ScopedSubreaper& operator= (const ScopedSubreaper&) = delete;
+
+    private:
+        std::vector<int> childrenBefore;
+    };
 } // namespace ProcessStubs

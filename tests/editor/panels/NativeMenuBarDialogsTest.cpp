@@ -273,8 +273,9 @@ TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
     click (button ("Save button"));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() != nullptr; }, 5000));
     closeEditor();
-    ComponentHarness::pumpMessages (100);
-    EXPECT_EQ (alertWindow(), nullptr);
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() == nullptr; }, 5000));
+    // Whatever the closing left to run has run.
+    ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     EXPECT_EQ (existing.loadFileAsString(), "old content");
 }
 
@@ -297,9 +298,14 @@ TEST_F (NativeMenuBarDialogsTest, ThePresetsMenuIsAPopupThatClosesWithTheEditor)
 TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
 {
     writeScript (stubs, "xdg-open", recordingLines (record));
-    click (button ("Help button"));
-    juce::Thread::sleep (200);
-    EXPECT_FALSE (record.exists());
+    {
+        // Without the manual nothing starts: a program started, however detached, would be this
+        // process's child from then on.
+        const ScopedSubreaper subreaper;
+        click (button ("Help button"));
+        EXPECT_EQ (children(), std::vector<int> {});
+        EXPECT_FALSE (record.exists());
+    }
 
     ASSERT_TRUE (manualFile().create());
     click (button ("Help button"));
