@@ -45,8 +45,7 @@ TEST (ComponentHarness, RunsTimersWhileItPumps)
 // A pixel the server cannot give is no colour at all, never black.
 TEST (XDisplay, APixelOffTheScreenIsNone)
 {
-    if (! ComponentHarness::hasDisplay())
-        GTEST_SKIP() << "needs an X server";
+    VANDREL_SKIP_WITHOUT_DISPLAY();
     const auto errorsBefore = ComponentHarness::xErrorCount();
     EXPECT_TRUE (XDisplay::pixelAt (5, 5).has_value());
     EXPECT_EQ (XDisplay::pixelAt (-1, 5), std::nullopt);

@@ -57,8 +57,7 @@ struct EditorHover : testing::Test
 {
     void SetUp() override
     {
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE (ComponentHarness::movePointerTo ({ 5, 5 }));
 
         wrapper = std::make_unique<ResizableEditorWrapper> (harness.processor, harness.processor.parameters);

@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (host.isLoaded()) << host.loadError();
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
         // Only ever a scratch HOME's settings file, never the user's.
         ASSERT_TRUE (ScratchHome::holds (sizeSettings())) << sizeSettings().getFullPathName();
         sizeSettings().deleteFile();

@@ -82,6 +82,11 @@ bool hasDisplay()
     return XDisplay::prepare() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+bool displayRequired()
+{
+    return juce::SystemStats::getEnvironmentVariable ("VANDREL_REQUIRE_DISPLAY", {}).isNotEmpty();
+}
+
 DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> screenPosition)
     : content (contentToShow)
 {

@@ -2,6 +2,7 @@
 
 #include "editor/panels/NativeMenuBarDialogs.h"
 #include "engine/PluginConstants.h"
+#include "support/FreshProcess.h"
 #include "support/JucePrinters.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME";
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
 
         hostFolder.createDirectory();
         userPresetsFolder().createDirectory();
@@ -48,12 +48,19 @@ protected:
         path.reset();
     }
 
-    // JUCE looks for zenity once per process: a process that asked before the stand-in was on PATH
-    // keeps JUCE's own browser (ctest runs each test in a process of its own).
+    // JUCE looks for zenity once per process (with "which"), so the tests that depend on it run
+    // alone in a process of their own (FreshProcess).
     bool zenityIsUsed()
     {
         stubZenity ({});
         return juce::FileChooser::isPlatformDialogAvailable();
+    }
+
+    // JUCE finds neither zenity nor kdialog, whatever the machine has installed.
+    bool noDesktopChooserIsFound()
+    {
+        writeScript (stubs, "which", "exit 1");
+        return ! juce::FileChooser::isPlatformDialogAvailable();
     }
 
     // zenity that records how it was started, then prints the answer (or waits forever).
@@ -120,8 +127,9 @@ TEST (NativeMenuBarDialogs, ChooserFlags)
 
 TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsItsDirectoryAndWindowId)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     const auto preset = presetFile ("Warm.xml", "Warm");
     stubZenity (preset.getFullPathName());
@@ -147,8 +155,9 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 
 TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReapsZenity)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     stubZenity ({});
     click (button ("Save button"));
@@ -171,8 +180,9 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
 // folder with the program's own name as the file's.
 TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFolder)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     processor.presetsHandler.setProgramName ("Warm tape echo*");
     stubZenity (userPresetsFolder().getChildFile ("Warm tape echo.xml").getFullPathName());
@@ -192,8 +202,9 @@ TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFold
 // title bar shows its title.
 TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop file chooser is installed";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (noDesktopChooserIsFound());
 
     const struct
     {
@@ -243,8 +254,9 @@ TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     const auto existing = userPresetsFolder().getChildFile ("Mix.xml");
     const auto typed = userPresetsFolder().getChildFile ("Mix").getFullPathName();

@@ -129,8 +129,7 @@ void checkRepaintsOnlyOnChange (double restingValue, double newValue)
 
 TEST (ProbeDisplay, RepaintsOnlyWhenThePictureChanges)
 {
-    if (! ComponentHarness::hasDisplay())
-        GTEST_SKIP() << "needs an X server";
+    VANDREL_SKIP_WITHOUT_DISPLAY();
     checkRepaintsOnlyOnChange<LED> (0.0, 0.5);
     checkRepaintsOnlyOnChange<RMeter> (0.01, 0.5);
 }
