@@ -13,6 +13,8 @@ bash tools/install-deps.sh
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
+# There is a display now: a test that finds none fails instead of skipping.
+export VANDREL_REQUIRE_DISPLAY=1
 
 export CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)

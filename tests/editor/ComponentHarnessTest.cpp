@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ComponentHarness.h"
+#include "support/XDisplay.h"
 
 namespace
 {
@@ -39,4 +40,15 @@ TEST (ComponentHarness, RunsTimersWhileItPumps)
     CountingTimer timer;
     timer.startTimer (10);
     EXPECT_TRUE (ComponentHarness::pumpUntil ([&] { return timer.ticks >= 3; }, 2000));
+}
+
+// A pixel the server cannot give is no colour at all, never black.
+TEST (XDisplay, APixelOffTheScreenIsNone)
+{
+    VANDREL_SKIP_WITHOUT_DISPLAY();
+    const auto errorsBefore = ComponentHarness::xErrorCount();
+    EXPECT_TRUE (XDisplay::pixelAt (5, 5).has_value());
+    EXPECT_EQ (XDisplay::pixelAt (-1, 5), std::nullopt);
+    EXPECT_EQ (XDisplay::pixelAt (5, 100000), std::nullopt);
+    EXPECT_EQ (ComponentHarness::xErrorCount(), errorsBefore);
 }

@@ -92,6 +92,7 @@ TEST (EditorLifecycle, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
 {
     ProcessorHarness harness (48000.0, 256);
     const bool withWindow = ComponentHarness::hasDisplay();
+    ASSERT_TRUE (withWindow || ! ComponentHarness::displayRequired()) << "no X server";
     BusyProcessor busy (harness);
 
     for (int opening = 0; opening < 50; ++opening)
@@ -120,8 +121,7 @@ TEST (EditorLifecycle, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
 // A host may close the editor whatever is open on top of it.
 TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
 {
-    if (! ComponentHarness::hasDisplay())
-        GTEST_SKIP() << "needs an X server";
+    VANDREL_SKIP_WITHOUT_DISPLAY();
 
     ProcessorHarness harness (48000.0, 256);
     BusyProcessor busy (harness);

@@ -16,12 +16,48 @@ namespace
 {
 constexpr int helpWaitMs = 1000; // several of the editor's 200 ms ticks
 
+// Takes over the editor's ticks: a timer of the test's own, at the editor's period, delivers them
+// and counts them, so that a check that nothing happened follows ticks that could have done it.
+class TickRelay : private juce::Timer
+{
+public:
+    explicit TickRelay (PluginEditor& e) : editor (e), period (e.getTimerInterval())
+    {
+        EXPECT_GT (period, 0) << "the editor ticks on its own";
+        editor.stopTimer();
+        startTimer (period);
+    }
+
+    ~TickRelay() override { stopTimer(); }
+
+    // Dispatches messages until that many more ticks have been delivered.
+    bool pass (int count)
+    {
+        const auto target = delivered + count;
+        return ComponentHarness::pumpUntil ([this, target] { return delivered >= target; }, count * period + 10000);
+    }
+
+    // No tick between the two: what happens in between happens "within one tick".
+    void pause() { stopTimer(); }
+    void resume() { startTimer (period); }
+
+private:
+    void timerCallback() override
+    {
+        editor.timerCallback();
+        ++delivered;
+    }
+
+    PluginEditor& editor;
+    const int period;
+    int delivered = 0;
+};
+
 struct EditorHover : testing::Test
 {
     void SetUp() override
     {
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE (ComponentHarness::movePointerTo ({ 5, 5 }));
 
         wrapper = std::make_unique<ResizableEditorWrapper> (harness.processor, harness.processor.parameters);
@@ -81,7 +117,8 @@ struct EditorHover : testing::Test
         ASSERT_NE (peer, nullptr);
         for (const auto c : text)
             peer->handleKeyPress (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
-        ComponentHarness::pumpMessages (30);
+        // JUCE tells the editor of each edit by a message.
+        ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     }
 
     // The index of the character drawn at the field's left edge.
@@ -137,7 +174,8 @@ TEST_F (EditorHover, HelpTextOfWhatIsUnderThePointerShowsInTheField)
 
     // Hover help never tells the host that anything changed.
     pointAtNothing();
-    ComponentHarness::pumpMessages (300);
+    TickRelay ticks (editor());
+    ASSERT_TRUE (ticks.pass (2));
     EXPECT_EQ (notices.stateChanges, 0);
 }
 
@@ -160,23 +198,24 @@ TEST_F (EditorHover, TypingIsKeptAndToldToTheHostOnce)
     clickOn (field(), { 400, 12 });
     ASSERT_TRUE (field().hasKeyboardFocus (true));
     field().moveCaretToEnd();
+    TickRelay ticks (editor());
 
     for (const auto* keys : { " and", " more", " words" })
     {
         field().insertTextAtCaret (keys);
-        ComponentHarness::pumpMessages (30);
+        ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     }
     const auto typed = "Current settings are based on the default program. Click here to enter a description. and more words";
     EXPECT_EQ (description(), typed);
 
     // Once typing pauses, one notice.
     EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return notices.stateChanges > 0; }, helpWaitMs));
-    ComponentHarness::pumpMessages (500);
+    ASSERT_TRUE (ticks.pass (3));
     EXPECT_EQ (notices.stateChanges, 1);
 
     // While the field has the focus and nothing with help is under the pointer, it is left alone.
     harness.processor.presetsHandler.setProgramDescription ("Changed elsewhere", false);
-    ComponentHarness::pumpMessages (500);
+    ASSERT_TRUE (ticks.pass (3));
     EXPECT_EQ (field().getText(), typed);
 
     // A help text takes the focus away.
@@ -204,7 +243,8 @@ TEST_F (EditorHover, HelpTextArrivingBeforeAnEditsNoticeIsNeverStored)
     // The next tick, with the pointer still over the knob, comes before the edit's notice.
     editor().timerCallback();
     EXPECT_EQ (field().getText(), help);
-    ComponentHarness::pumpMessages (100);
+    // Then the edit's notice.
+    ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
 
     EXPECT_FALSE (description().contains (help));
     EXPECT_TRUE (description().endsWith ("description.!"));
@@ -212,17 +252,22 @@ TEST_F (EditorHover, HelpTextArrivingBeforeAnEditsNoticeIsNeverStored)
 
 TEST_F (EditorHover, ClickIntoTheFieldRightAfterLeavingAKnobTypesADescription)
 {
+    TickRelay ticks (editor());
     pointAt (child ("Glide"), { 23, 20 });
     const auto help = dynamic_cast<MySlider&> (child ("Glide")).getTooltip();
     ASSERT_TRUE (fieldShows (help));
 
     // Within one tick: onto the field and a click, while the field still holds the help text.
+    ticks.pause();
     ComponentHarness::movePointerOver (field(), { 600, 12 });
     clickOn (field(), { 600, 12 });
     ASSERT_TRUE (field().hasKeyboardFocus (true));
+    EXPECT_EQ (field().getText(), description()); // focused: typing starts from the description
     field().moveCaretToEnd();
     field().insertTextAtCaret ("?");
-    ComponentHarness::pumpMessages (500);
+    ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
+    ticks.resume();
+    ASSERT_TRUE (ticks.pass (2));
 
     EXPECT_FALSE (description().contains (help));
     EXPECT_TRUE (description().endsWith ("description.?"));
@@ -318,7 +363,8 @@ TEST_F (EditorHover, AHugeDescriptionIsCutToTheFieldBeforeItIsDrawn)
     EXPECT_EQ (description(), huge);
 
     // Nothing changed: the next ticks leave the field alone.
-    ComponentHarness::pumpMessages (500);
+    TickRelay ticks (editor());
+    ASSERT_TRUE (ticks.pass (3));
     EXPECT_EQ (description(), huge);
 
     // A short description is shown whole.

@@ -8,6 +8,7 @@
 #include "engine/VandrelAudioProcessor.h"
 #include "support/ComponentHarness.h"
 #include "support/JucePrinters.h"
+#include "support/ScratchHome.h"
 
 namespace
 {
@@ -36,7 +37,14 @@ double storedRatio()
 
 struct WrapperTest : testing::Test
 {
-    void TearDown() override { settingsFile().deleteFile(); }
+    // The tests delete and write the settings file: only ever a scratch HOME's, never the user's.
+    void SetUp() override { ASSERT_TRUE (ScratchHome::holds (settingsFile())) << settingsFile().getFullPathName(); }
+
+    void TearDown() override
+    {
+        if (ScratchHome::holds (settingsFile()))
+            settingsFile().deleteFile();
+    }
 
     std::unique_ptr<ResizableEditorWrapper> open()
     {

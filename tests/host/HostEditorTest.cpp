@@ -5,6 +5,7 @@
 
 #include "HostedVandrel.h"
 #include "support/ComponentHarness.h"
+#include "support/ScratchHome.h"
 #include "support/XDisplay.h"
 
 // The built plug-in opens its own editor in a host's window, as a DAW shows it: the host asks
@@ -25,8 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (host.isLoaded()) << host.loadError();
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
+        // Only ever a scratch HOME's settings file, never the user's.
+        ASSERT_TRUE (ScratchHome::holds (sizeSettings())) << sizeSettings().getFullPathName();
         sizeSettings().deleteFile();
         ComponentHarness::movePointerTo ({ 5, 5 });
         host.prepare (48000.0, 512);
@@ -51,7 +53,15 @@ protected:
     }
 
     // What the X server shows at a point of the editor's design (its scale is 100 %).
-    static unsigned int screenAt (int x, int y) { return XDisplay::pixelAt (windowPosition.x + x, windowPosition.y + y); }
+    static std::optional<unsigned int> screenAt (int x, int y)
+    {
+        return XDisplay::pixelAt (windowPosition.x + x, windowPosition.y + y);
+    }
+
+    static juce::String describe (std::optional<unsigned int> pixel)
+    {
+        return pixel.has_value() ? juce::String::toHexString ((int) *pixel) : juce::String ("no pixel");
+    }
 
     // The description in the plug-in's state, as the host would save it.
     juce::String programDescription()
@@ -214,7 +224,8 @@ TEST_F (HostEditorTest, FollowsAutomationWhileOpen)
         host.renderSilence (512);
         return screenAt (660, 191) == 0x3f3f3fu && screenAt (920, 191) == 0x3f3f3fu;
     };
-    EXPECT_TRUE (ComponentHarness::pumpUntil (bothDim, 3000)) << std::hex << screenAt (660, 191) << " " << screenAt (920, 191);
+    EXPECT_TRUE (ComponentHarness::pumpUntil (bothDim, 3000))
+        << describe (screenAt (660, 191)) << " " << describe (screenAt (920, 191));
 
     host.set ("drywet", 0.5f);
     EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { host.renderSilence (512); return screenAt (920, 191) == 0xe5e5e5u; }, 3000));

@@ -8,6 +8,8 @@
 namespace
 {
 constexpr float outputLimit = 2.0f;
+// -80 dB: what counts as silence once the input has stopped.
+constexpr float silenceLevel = 1.0e-4f;
 
 juce::MidiBuffer busyMidi (int numSamples, int spacing)
 {
@@ -113,7 +115,8 @@ TEST_F (HostProcessingTest, StaysFiniteWithExtremeSettingsAndNotes)
 }
 
 // Every character effect in every routing, 60 s of noise with feedback 1.5: the output stays
-// finite and inside [-2, 2] at 44.1, 48 and 96 kHz.
+// finite and inside [-2, 2] at 44.1, 48 and 96 kHz, and dies away once the input and the
+// feedback stop.
 struct EffectCase
 {
     int type;
@@ -155,6 +158,20 @@ TEST_P (HostEffectStabilityTest, SixtySecondsOfNoiseWithFeedbackStayFiniteAndCli
 
         juce::String problem;
         ASSERT_TRUE (allFiniteWithin (output, outputLimit, problem)) << "second " << second << ", " << problem;
+    }
+
+    // Then the input stops and the feedback is turned off: once the 10 ms line and the effects'
+    // tails have run out, the output is silent (Tape's hiss stays far below this level). A loop
+    // stuck at the clip would hold it.
+    host.set ("feedback", 0.0f);
+    for (int second = 0; second < 2; ++second)
+    {
+        const auto output = host.render (makeSilence (2, chunk));
+
+        juce::String problem;
+        ASSERT_TRUE (allFiniteWithin (output, outputLimit, problem)) << "silent second " << second << ", " << problem;
+        if (second == 1)
+            EXPECT_LT (output.getMagnitude (0, chunk), silenceLevel);
     }
 }
 

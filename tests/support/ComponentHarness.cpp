@@ -70,9 +70,21 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
     return true;
 }
 
+bool dispatchPostedMessages (int timeoutMilliseconds)
+{
+    auto arrived = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([arrived] { *arrived = true; });
+    return pumpUntil ([arrived] { return *arrived; }, timeoutMilliseconds);
+}
+
 bool hasDisplay()
 {
     return XDisplay::prepare() && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+bool displayRequired()
+{
+    return juce::SystemStats::getEnvironmentVariable ("VANDREL_REQUIRE_DISPLAY", {}).isNotEmpty();
 }
 
 DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> screenPosition)

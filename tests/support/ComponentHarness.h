@@ -26,9 +26,17 @@ namespace ComponentHarness
     // Dispatches messages until the condition holds or the time is up; returns the condition.
     bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds);
 
+    // Dispatches every message posted before the call (JUCE's queue is first in, first out: a
+    // marker posted now arrives after them); false if the marker did not arrive in time.
+    bool dispatchPostedMessages (int timeoutMilliseconds = 5000);
+
     // True when an X server is reachable (windows and the pointer can be used). Call it before
     // anything else touches the desktop: it prepares the server for JUCE's windows.
     bool hasDisplay();
+
+    // True where an X server must be reachable: the test command, which always starts one, sets
+    // VANDREL_REQUIRE_DISPLAY.
+    bool displayRequired();
 
     // Shows a component as a borderless top-level window at a screen position for as long as it
     // lives. Needs hasDisplay().
@@ -58,3 +66,13 @@ namespace ComponentHarness
     // A scratch folder for this test process, created on first use.
     juce::File scratchFolder();
 } // namespace ComponentHarness
+
+// In a test or its SetUp: without an X server the test is skipped, or fails where one is required.
+#define VANDREL_SKIP_WITHOUT_DISPLAY()                                                                                 \
+    if (ComponentHarness::hasDisplay())                                                                                \
+    {                                                                                                                  \
+    }                                                                                                                  \
+    else if (ComponentHarness::displayRequired())                                                                      \
+        GTEST_FAIL() << "no X server, though VANDREL_REQUIRE_DISPLAY says the test command gave one";                  \
+    else                                                                                                               \
+        GTEST_SKIP() << "needs an X server"

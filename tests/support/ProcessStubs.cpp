@@ -1,8 +1,15 @@
 #include "support/ProcessStubs.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ProcessStubs
@@ -26,8 +33,15 @@ bool readStat (const juce::String& pid, char& state, int& parent)
     return true;
 }
 
-std::vector<int> childrenWhere (bool onlyZombies)
+std::optional<std::vector<int>> childrenWhere (bool onlyZombies)
 {
+    // A process gone between the listing and its reading is no child any more; this process's
+    // own entry must read, or /proc says nothing at all.
+    char ownState = 0;
+    int ownParent = 0;
+    if (! readStat (juce::String ((int) getpid()), ownState, ownParent))
+        return std::nullopt;
+
     std::vector<int> found;
     for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false, "*"))
     {
@@ -128,18 +142,47 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory()
     old.setAsCurrentWorkingDirectory();
 }
 
-std::vector<int> children()
+std::optional<std::vector<int>> children()
 {
     return childrenWhere (false);
 }
 
-std::vector<int> zombieChildren()
+std::optional<std::vector<int>> zombieChildren()
 {
     return childrenWhere (true);
 }
 
 bool processExists (int pid)
 {
-    return juce::File ("/proc/" + juce::String (pid)).isDirectory();
+    return kill (pid, 0) == 0 || errno == EPERM;
+}
+
+std::optional<bool> hasEnded (int pid)
+{
+    char state = 0;
+    int parent = 0;
+    if (readStat (juce::String (pid), state, parent))
+        return state == 'Z';
+    if (! processExists (pid))
+        return true;
+    return std::nullopt;
+}
+
+ScopedSubreaper::ScopedSubreaper() : childrenBefore (children().value_or (std::vector<int> {}))
+{
+    if (prctl (PR_SET_CHILD_SUBREAPER, 1) != 0)
+        ADD_FAILURE() << "this process cannot adopt orphans (PR_SET_CHILD_SUBREAPER)";
+}
+
+ScopedSubreaper::~ScopedSubreaper()
+{
+    prctl (PR_SET_CHILD_SUBREAPER, 0);
+    for (const auto pid : children().value_or (std::vector<int> {}))
+    {
+        if (std::find (childrenBefore.begin(), childrenBefore.end(), pid) != childrenBefore.end())
+            continue;
+        kill (pid, SIGKILL);
+        waitpid (pid, nullptr, 0);
+    }
 }
 } // namespace ProcessStubs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <optional>
 #include <vector>
 
 // Stand-ins for the desktop programs the plug-in starts (zenity, xdg-open), and checks on the
@@ -57,10 +58,32 @@ namespace ProcessStubs
         juce::File old;
     };
 
-    // Children of this process, and those of them that ended without being reaped.
-    std::vector<int> children();
-    std::vector<int> zombieChildren();
+    // Children of this process, and those of them that ended without being reaped, as /proc
+    // lists them; none when /proc cannot be read (not an empty list, which would pass for "no
+    // child").
+    std::optional<std::vector<int>> children();
+    std::optional<std::vector<int>> zombieChildren();
 
-    // True while a process with that id exists (zombies included).
+    // True while a process with that id exists (zombies included), as the kernel answers it.
     bool processExists (int pid);
+
+    // Whether the process has ended: gone, or a zombie waiting for whichever process must reap
+    // it; none when /proc cannot tell.
+    std::optional<bool> hasEnded (int pid);
+
+    // Makes this process adopt its orphaned descendants while it lives, so that a detached
+    // program started meanwhile is among children() at once (running or ended) instead of
+    // passing unseen to init. Kills and reaps the ones adopted meanwhile when it goes.
+    class ScopedSubreaper
+    {
+    public:
+        ScopedSubreaper();
+        ~ScopedSubreaper();
+
+        ScopedSubreaper (const ScopedSubreaper&) = delete;
+        ScopedSubreaper& operator= (const ScopedSubreaper&) = delete;
+
+    private:
+        std::vector<int> childrenBefore;
+    };
 } // namespace ProcessStubs

@@ -1,11 +1,11 @@
 #include "support/ScratchDocuments.h"
 
 #include "engine/PluginConstants.h"
-#include "support/ComponentHarness.h"
+#include "support/ScratchHome.h"
 
 ScratchDocuments::ScratchDocuments()
 {
-    if (! documentsPath().isAChildOf (ComponentHarness::scratchFolder().getParentDirectory()))
+    if (! ScratchHome::holds (documentsPath()))
         return;
 
     lock = std::make_unique<juce::InterProcessLock> ("vandrel-documents-"

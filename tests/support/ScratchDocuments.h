@@ -3,9 +3,9 @@
 #include <juce_core/juce_core.h>
 #include <memory>
 
-// The presets root (productFolder() under the user's Documents) emptied for one test and locked
-// against the other test processes that use it. The test command points HOME into the build
-// tree; run anywhere else, available() is false and nothing is touched.
+// The presets root (productFolder() under the Documents folder) emptied for one test and locked
+// against other test processes that use it. Only inside a scratch HOME (ScratchHome, which every
+// test program's main makes): anywhere else, available() is false and nothing is touched.
 class ScratchDocuments
 {
 public:

@@ -83,16 +83,21 @@ int errorCount()
     return errors;
 }
 
-unsigned int pixelAt (int x, int y)
+std::optional<unsigned int> pixelAt (int x, int y)
 {
     auto* display = connection().display;
     if (display == nullptr)
-        return 0;
+        return std::nullopt;
+
+    // Outside the screen the server would answer with an error of its own.
+    const auto screen = DefaultScreen (display);
+    if (x < 0 || y < 0 || x >= DisplayWidth (display, screen) || y >= DisplayHeight (display, screen))
+        return std::nullopt;
 
     XSync (display, False);
     auto* image = XGetImage (display, DefaultRootWindow (display), x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
-        return 0;
+        return std::nullopt;
 
     const auto pixel = (unsigned int) XGetPixel (image, 0, 0) & 0xffffffu;
     XDestroyImage (image);

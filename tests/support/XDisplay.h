@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The X server under the editor tests (Xvfb, no window manager), reached through a connection of
 // our own. Kept apart from JUCE's headers: Xlib's macros clash with JUCE's names.
 namespace XDisplay
@@ -15,8 +17,9 @@ namespace XDisplay
     // X errors reported to this process since prepare().
     int errorCount();
 
-    // The colour shown at a root-window position, as 0xRRGGBB (what a screenshot would show).
-    unsigned int pixelAt (int x, int y);
+    // The colour shown at a root-window position, as 0xRRGGBB (what a screenshot would show);
+    // none without a server or outside the screen.
+    std::optional<unsigned int> pixelAt (int x, int y);
 
     // A click of the first button at a root-window position, through the server's test extension:
     // it reaches whatever window is there, as a user's click does.

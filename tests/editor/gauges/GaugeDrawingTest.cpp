@@ -132,5 +132,23 @@ TEST (GaugeDrawing, RendersEveryDialIntoAReviewSheet)
         }
         const auto file = ComponentHarness::savePng (sheet, scale == 1.0f ? "gauges.png" : "gauges-2x.png");
         EXPECT_TRUE (file.existsAsFile());
+
+        // Each dial prints in the design's light grey and leaves the knob's place and the open
+        // quarter below it to the background.
+        for (size_t i = 0; i < std::size (types); ++i)
+        {
+            SCOPED_TRACE ("type " + std::to_string (types[i]) + " at scale " + std::to_string (scale));
+            const auto cell = juce::Point<float> ((float) (i % columns) * width, (float) (i / columns) * height);
+            const auto centre = cell + Gauge (types[i]).drawing.getCentre();
+            EXPECT_EQ (ComponentHarness::argbAt (sheet, centre.x, centre.y, scale), "ff191919");
+            EXPECT_EQ (ComponentHarness::argbAt (sheet, centre.x, centre.y + 85.0f, scale), "ff191919");
+
+            int lit = 0;
+            const auto area = (juce::Rectangle<float> (cell.x, cell.y, width, height) * scale).toNearestInt();
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    lit += sheet.getPixelAt (x, y).getARGB() == 0xffe5e5e5u ? 1 : 0;
+            EXPECT_GT (lit, 10 * scale * scale);
+        }
     }
 }

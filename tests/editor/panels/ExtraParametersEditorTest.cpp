@@ -182,7 +182,8 @@ TEST_F (ExtraParametersEditorTest, ACaptionAnswersForItsControl)
     auto& asComponent = static_cast<juce::Component&> (caption);
     asComponent.mouseDown (press);
     asComponent.mouseUp (press);
-    ComponentHarness::pumpMessages (50);
+    // Whatever the click posted has run.
+    ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     EXPECT_EQ (value ("rectSCinLFO"), 0.0f);
     EXPECT_FALSE (caption.isBeingEdited());
 }

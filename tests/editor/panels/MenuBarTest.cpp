@@ -24,11 +24,7 @@ struct NameWatcher : juce::Label::Listener
 class MenuBarTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (! documents.available())
-            GTEST_SKIP() << "the presets root must lie in the test command's scratch HOME";
-    }
+    void SetUp() override { ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME"; }
 
     void makeBar()
     {

@@ -2,6 +2,7 @@
 
 #include "editor/panels/NativeMenuBarDialogs.h"
 #include "engine/PluginConstants.h"
+#include "support/FreshProcess.h"
 #include "support/JucePrinters.h"
 #include "support/ProcessStubs.h"
 #include "support/ScratchDocuments.h"
@@ -20,8 +21,8 @@ class NativeMenuBarDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! documents.available() || ! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs the test command's scratch HOME and X server";
+        ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
 
         hostFolder.createDirectory();
         userPresetsFolder().createDirectory();
@@ -47,12 +48,19 @@ protected:
         path.reset();
     }
 
-    // JUCE looks for zenity once per process: a process that asked before the stand-in was on PATH
-    // keeps JUCE's own browser (ctest runs each test in a process of its own).
+    // JUCE looks for zenity once per process (with "which"), so the tests that depend on it run
+    // alone in a process of their own (FreshProcess).
     bool zenityIsUsed()
     {
         stubZenity ({});
         return juce::FileChooser::isPlatformDialogAvailable();
+    }
+
+    // JUCE finds neither zenity nor kdialog, whatever the machine has installed.
+    bool noDesktopChooserIsFound()
+    {
+        writeScript (stubs, "which", "exit 1");
+        return ! juce::FileChooser::isPlatformDialogAvailable();
     }
 
     // zenity that records how it was started, then prints the answer (or waits forever).
@@ -119,8 +127,9 @@ TEST (NativeMenuBarDialogs, ChooserFlags)
 
 TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsItsDirectoryAndWindowId)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     const auto preset = presetFile ("Warm.xml", "Warm");
     stubZenity (preset.getFullPathName());
@@ -140,14 +149,15 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
     EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("WINDOWID", {}), "host-window");
-    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren().empty(); }, 1000));
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren() == std::vector<int> {}; }, 1000));
     EXPECT_FALSE (bar->isDialogOpen());
 }
 
 TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReapsZenity)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     stubZenity ({});
     click (button ("Save button"));
@@ -161,7 +171,7 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
     closeEditor();
 
     EXPECT_FALSE (processExists (zenity)); // neither running nor a zombie
-    EXPECT_TRUE (zombieChildren().empty());
+    EXPECT_EQ (zombieChildren(), std::vector<int> {});
     EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
 }
@@ -170,8 +180,9 @@ TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReaps
 // folder with the program's own name as the file's.
 TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFolder)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     processor.presetsHandler.setProgramName ("Warm tape echo*");
     stubZenity (userPresetsFolder().getChildFile ("Warm tape echo.xml").getFullPathName());
@@ -191,8 +202,9 @@ TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFold
 // title bar shows its title.
 TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop file chooser is installed";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (noDesktopChooserIsFound());
 
     const struct
     {
@@ -242,8 +254,9 @@ TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
 
 TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
 {
-    if (! zenityIsUsed())
-        GTEST_SKIP() << "JUCE decided earlier in this process that no desktop file chooser exists";
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (zenityIsUsed());
 
     const auto existing = userPresetsFolder().getChildFile ("Mix.xml");
     const auto typed = userPresetsFolder().getChildFile ("Mix").getFullPathName();
@@ -272,8 +285,9 @@ TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
     click (button ("Save button"));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() != nullptr; }, 5000));
     closeEditor();
-    ComponentHarness::pumpMessages (100);
-    EXPECT_EQ (alertWindow(), nullptr);
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return alertWindow() == nullptr; }, 5000));
+    // Whatever the closing left to run has run.
+    ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     EXPECT_EQ (existing.loadFileAsString(), "old content");
 }
 
@@ -296,9 +310,14 @@ TEST_F (NativeMenuBarDialogsTest, ThePresetsMenuIsAPopupThatClosesWithTheEditor)
 TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
 {
     writeScript (stubs, "xdg-open", recordingLines (record));
-    click (button ("Help button"));
-    juce::Thread::sleep (200);
-    EXPECT_FALSE (record.exists());
+    {
+        // Without the manual nothing starts: a program started, however detached, would be this
+        // process's child from then on.
+        const ScopedSubreaper subreaper;
+        click (button ("Help button"));
+        EXPECT_EQ (children(), std::vector<int> {});
+        EXPECT_FALSE (record.exists());
+    }
 
     ASSERT_TRUE (manualFile().create());
     click (button ("Help button"));
@@ -307,5 +326,5 @@ TEST_F (NativeMenuBarDialogsTest, HelpRunsTheDesktopOpenerOnTheManual)
     EXPECT_EQ (valueOf (lines, "cwd"), hostFolder.getFullPathName());
     for (const auto* fd : { "fd0", "fd1", "fd2" })
         EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 }

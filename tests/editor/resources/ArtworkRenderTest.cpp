@@ -69,7 +69,62 @@ struct LayoutOverlay : Canvas
     }
 };
 
-void saveRender (juce::Component& component, const juce::String& name)
+// What the design fixes in each drawing as its component paints it, in the component's
+// coordinates, chosen to hold at 1x and 2x: solid areas, and caption boxes in the captions' grey.
+struct Probe
+{
+    const Drawing* drawing;
+    const char* what;
+    float x, y;
+    juce::uint32 argb;
+};
+
+const Probe probes[] {
+    { &editorBackground, "the display", 400, 150, 0xff000000 },
+    { &editorBackground, "background left of the display", 278, 150, 0xff191919 },
+    { &editorBackground, "the delay panel's title bar", 100, 60, 0xff7f7f7f },
+    { &advancedPanel, "between the captions", 80, 40, 0xff000000 },
+    { &advancedPanel, "the right-hand strip", 250, 75, 0xff000000 },
+    { &menuBar, "between the frame and UNDO", 30, 5, 0xff000000 },
+};
+
+struct Caption
+{
+    const Drawing* drawing;
+    const char* text;
+    juce::Rectangle<float> box;
+};
+
+const Caption captions[] {
+    { &menuBar, "UNDO", { 16.0f, 10.0f, 28.0f, 11.0f } },
+    { &advancedPanel, "DELAY:", { 10.0f, 5.0f, 28.0f, 10.0f } },
+};
+
+int pixelsOfColourIn (const juce::Image& image, juce::Rectangle<float> box, float scale, juce::uint32 argb)
+{
+    int found = 0;
+    const auto area = (box * scale).toNearestInt();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            found += image.getPixelAt (x, y).getARGB() == argb ? 1 : 0;
+    return found;
+}
+
+void expectDesignPixels (const juce::Image& image, const Drawing& drawing, float scale)
+{
+    for (const auto& p : probes)
+        if (p.drawing == &drawing)
+            EXPECT_EQ (ComponentHarness::argbAt (image, p.x, p.y, scale), juce::Colour (p.argb).toString())
+                << drawing.fileName << ": " << p.what << " at scale " << scale;
+
+    // Captions are filled outlines in grey 0x7f7f7f.
+    for (const auto& c : captions)
+        if (c.drawing == &drawing)
+            EXPECT_GT (pixelsOfColourIn (image, c.box, scale, 0xff7f7f7fu), 10 * scale * scale)
+                << drawing.fileName << ": " << c.text << " at scale " << scale;
+}
+
+void saveRender (juce::Component& component, const juce::String& name, const Drawing& drawing)
 {
     for (const auto scale : { 1.0f, 2.0f })
     {
@@ -77,6 +132,7 @@ void saveRender (juce::Component& component, const juce::String& name)
         const auto file = ComponentHarness::savePng (image, scale == 1.0f ? name + ".png" : name + "-2x.png");
         EXPECT_TRUE (file.existsAsFile()) << name;
         EXPECT_GT (file.getSize(), 1000) << name;
+        expectDesignPixels (image, drawing, scale);
     }
 }
 } // namespace
@@ -86,13 +142,17 @@ TEST (ArtworkRender, DrawingsAsTheirComponentsPaintThem)
     for (const auto* drawing : allDrawings)
     {
         Canvas canvas (*drawing);
-        saveRender (canvas, "drawing-" + juce::File::createFileWithoutCheckingPath ("/" + juce::String (drawing->fileName))
-                                             .getFileNameWithoutExtension());
+        saveRender (canvas,
+                    "drawing-"
+                        + juce::File::createFileWithoutCheckingPath ("/" + juce::String (drawing->fileName))
+                              .getFileNameWithoutExtension(),
+                    *drawing);
     }
 }
 
 TEST (ArtworkRender, BackgroundWithTheControlsOutlined)
 {
+    // The outlines leave the background's own pixels alone away from the controls.
     LayoutOverlay overlay;
-    saveRender (overlay, "drawing-EditorBackground-layout");
+    saveRender (overlay, "drawing-EditorBackground-layout", editorBackground);
 }

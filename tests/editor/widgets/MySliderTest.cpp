@@ -149,8 +149,7 @@ class MySliderPointer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! ComponentHarness::hasDisplay())
-            GTEST_SKIP() << "needs an X server";
+        VANDREL_SKIP_WITHOUT_DISPLAY();
         ASSERT_TRUE (ComponentHarness::movePointerTo (outside));
         metronome.startTimer (5);
     }

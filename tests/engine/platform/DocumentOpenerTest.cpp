@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "engine/platform/DocumentOpener.h"
+#include "support/ComponentHarness.h"
 #include "support/ProcessStubs.h"
 #include "support/TemporaryFolder.h"
 
@@ -31,7 +32,7 @@ TEST_F (DocumentOpenerTest, RunsTheOpenerDetachedWithThePathAsItsOnlyArgument)
 
     ASSERT_TRUE (DocumentOpener::open (document));
     // The opener was started through a child that is already reaped: nothing is left to wait for.
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 
     const auto lines = waitForRecord (record, 5000);
     ASSERT_FALSE (lines.isEmpty());
@@ -43,8 +44,10 @@ TEST_F (DocumentOpenerTest, RunsTheOpenerDetachedWithThePathAsItsOnlyArgument)
     for (const auto* fd : { "fd0", "fd1", "fd2" })
         EXPECT_EQ (valueOf (lines, fd), "/dev/null") << fd;
 
-    juce::Thread::sleep (50);
-    EXPECT_TRUE (zombieChildren().empty());
+    // Once the opener has ended, a child of this process would be left as its zombie.
+    const auto opener = valueOf (lines, "pid").getIntValue();
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([opener] { return hasEnded (opener) == true; }, 5000));
+    EXPECT_EQ (zombieChildren(), std::vector<int> {});
 }
 
 TEST_F (DocumentOpenerTest, NothingRunsWithoutTheFileOrAnOpenerOnThePath)
@@ -55,6 +58,8 @@ TEST_F (DocumentOpenerTest, NothingRunsWithoutTheFileOrAnOpenerOnThePath)
     writeScript (relative, "xdg-open", recordingLines (record));
     writeScript (stubs, "xdg-open", recordingLines (record));
     const ScopedWorkingDirectory cwd (folder);
+    // A program started here, however detached, would be this process's child from then on.
+    const ScopedSubreaper subreaper;
 
     struct Case
     {
@@ -76,8 +81,8 @@ TEST_F (DocumentOpenerTest, NothingRunsWithoutTheFileOrAnOpenerOnThePath)
             writeScript (folder, "xdg-open", recordingLines (record));
         const ScopedEnvironment path ("PATH", c.path);
         EXPECT_FALSE (DocumentOpener::open (c.file));
+        EXPECT_EQ (children(), std::vector<int> {});
     }
-    juce::Thread::sleep (200);
     EXPECT_FALSE (record.exists());
-    EXPECT_TRUE (children().empty());
+    EXPECT_EQ (children(), std::vector<int> {});
 }

@@ -44,13 +44,13 @@ TEST_F (NativeDialogGuardTest, PutsBackTheWorkingDirectoryAndWindowId)
         SCOPED_TRACE (windowId);
         const ScopedEnvironment variable ("WINDOWID", windowId);
         NativeDialogGuard guard;
-        actLikeTheChooser (folder.getChildFile ("start"), "/bin/true");
+        const auto helper = actLikeTheChooser (folder.getChildFile ("start"), "/bin/true");
         guard.restore();
 
         EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), folder);
         EXPECT_EQ (juce::String (std::getenv ("WINDOWID")), windowId);
-        ASSERT_EQ (children().size(), 1u);
-        waitpid (children()[0], nullptr, 0);
+        ASSERT_EQ (children(), std::vector<int> { helper });
+        waitpid (helper, nullptr, 0);
     }
 }
 
@@ -74,7 +74,12 @@ TEST_F (NativeDialogGuardTest, ReapsAKilledHelperAndNothingElse)
     EXPECT_FALSE (processExists (helperPid));
 
     // Not a chooser helper: whoever started it reaps it.
-    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return ! zombieChildren().empty(); }, 5000));
+    ASSERT_TRUE (ComponentHarness::pumpUntil (
+        [] {
+            const auto zombies = zombieChildren();
+            return zombies.has_value() && ! zombies->empty();
+        },
+        5000));
     EXPECT_EQ (zombieChildren(), std::vector<int> { otherPid });
     waitpid (otherPid, nullptr, 0);
 }

@@ -446,7 +446,11 @@ TEST_F (PresetsHandlerTest, SavingAppliesAMarkPendingFromAnotherThread)
 
 TEST_F (PresetsHandlerTest, ANewNameDropsAPendingMark)
 {
-    processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f);
+    // Only a change made off the message thread leaves its mark pending.
+    std::thread audio ([this] { processor.parameters.getParameter ("width")->setValueNotifyingHost (0.1f); });
+    audio.join();
+    ASSERT_EQ (presets.programName.get(), PresetsHandler::defaultProgramName);
+
     presets.setProgramName ("Fresh");
     presets.deliverPendingChanges();
     EXPECT_EQ (presets.programName.get(), "Fresh");
