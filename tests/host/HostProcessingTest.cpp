@@ -171,7 +171,9 @@ TEST_P (HostEffectStabilityTest, SixtySecondsOfNoiseWithFeedbackStayFiniteAndCli
         juce::String problem;
         ASSERT_TRUE (allFiniteWithin (output, outputLimit, problem)) << "silent second " << second << ", " << problem;
         if (second == 1)
+        {
             EXPECT_LT (output.getMagnitude (0, chunk), silenceLevel);
+        }
     }
 }
 

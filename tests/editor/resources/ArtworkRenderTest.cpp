@@ -113,15 +113,23 @@ int pixelsOfColourIn (const juce::Image& image, juce::Rectangle<float> box, floa
 void expectDesignPixels (const juce::Image& image, const Drawing& drawing, float scale)
 {
     for (const auto& p : probes)
+    {
         if (p.drawing == &drawing)
+        {
             EXPECT_EQ (ComponentHarness::argbAt (image, p.x, p.y, scale), juce::Colour (p.argb).toString())
                 << drawing.fileName << ": " << p.what << " at scale " << scale;
+        }
+    }
 
     // Captions are filled outlines in grey 0x7f7f7f.
     for (const auto& c : captions)
+    {
         if (c.drawing == &drawing)
+        {
             EXPECT_GT (pixelsOfColourIn (image, c.box, scale, 0xff7f7f7fu), 10 * scale * scale)
                 << drawing.fileName << ": " << c.text << " at scale " << scale;
+        }
+    }
 }
 
 void saveRender (juce::Component& component, const juce::String& name, const Drawing& drawing)
