@@ -140,7 +140,10 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    benchmark::RegisterBenchmark ("editor/open", openEditor)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (20);
+    benchmark::RegisterBenchmark ("editor/open", openEditor)
+        ->Unit (benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations (20);
     const struct
     {
         const char* name;

@@ -56,7 +56,8 @@ juce::RectanglePlacement backgroundPlacement()
 } // namespace
 
 PluginEditor::PluginEditor (VandrelAudioProcessor& processorToEdit, juce::AudioProcessorValueTreeState& state)
-    : processor (processorToEdit), parameters (state)
+    : processor (processorToEdit),
+      parameters (state)
 {
     buildChildren();
     background = juce::Drawable::createFromImageData (VandrelArtwork::EditorBackground_svg,
@@ -128,18 +129,28 @@ std::unique_ptr<juce::Component> PluginEditor::createChild (const ChildSpec& spe
 {
     switch (spec.kind)
     {
-        case ChildKind::gauge: return std::make_unique<GaugeDrawing>();
-        case ChildKind::infoBox: return std::make_unique<InfoBox> (processor);
-        case ChildKind::knob: return std::make_unique<MySlider> (spec.name);
+        case ChildKind::gauge:
+            return std::make_unique<GaugeDrawing>();
+        case ChildKind::infoBox:
+            return std::make_unique<InfoBox> (processor);
+        case ChildKind::knob:
+            return std::make_unique<MySlider> (spec.name);
         case ChildKind::toggle:
-        case ChildKind::lockToggle: return std::make_unique<juce::ToggleButton> (spec.name);
+        case ChildKind::lockToggle:
+            return std::make_unique<juce::ToggleButton> (spec.name);
         case ChildKind::button:
-        case ChildKind::moreSettingsButton: return std::make_unique<juce::TextButton> (spec.name);
-        case ChildKind::led: return std::make_unique<LED>();
-        case ChildKind::meter: return std::make_unique<RMeter>();
-        case ChildKind::descriptionField: return std::make_unique<DescriptionField> (spec.name);
-        case ChildKind::menuBar: return std::make_unique<MenuBar> (processor, parameters);
-        case ChildKind::advancedPanel: return std::make_unique<ExtraParametersEditor> (processor, parameters);
+        case ChildKind::moreSettingsButton:
+            return std::make_unique<juce::TextButton> (spec.name);
+        case ChildKind::led:
+            return std::make_unique<LED>();
+        case ChildKind::meter:
+            return std::make_unique<RMeter>();
+        case ChildKind::descriptionField:
+            return std::make_unique<DescriptionField> (spec.name);
+        case ChildKind::menuBar:
+            return std::make_unique<MenuBar> (processor, parameters);
+        case ChildKind::advancedPanel:
+            return std::make_unique<ExtraParametersEditor> (processor, parameters);
     }
 
     jassertfalse;
@@ -427,7 +438,8 @@ void PluginEditor::buttonClicked (juce::Button* button)
     {
         showAdvanced = ! showAdvanced;
         showPanel();
-        moreSettingsButton->setButtonText (juce::translate (showAdvanced ? moreSettingsOpenText : moreSettingsClosedText));
+        moreSettingsButton->setButtonText (
+            juce::translate (showAdvanced ? moreSettingsOpenText : moreSettingsClosedText));
     }
     else if (button == lockButton)
     {
@@ -438,8 +450,7 @@ void PluginEditor::buttonClicked (juce::Button* button)
 //==============================================================================
 void PluginEditor::updateKnobDimming()
 {
-    auto setFlag = [] (MySlider* knob, bool flag)
-    {
+    auto setFlag = [] (MySlider* knob, bool flag) {
         if (knob->groupFlag != flag)
         {
             knob->groupFlag = flag;

@@ -62,7 +62,8 @@ double ResizableEditorWrapper::openingRatio (double stored) noexcept
 juce::Rectangle<int> ResizableEditorWrapper::sizeFor (double ratio) noexcept
 {
     // Rounded, so that a window reopens at exactly the size it was closed at.
-    return { juce::roundToInt (ratio * EditorLayout::designWidth), juce::roundToInt (ratio * EditorLayout::designHeight) };
+    return { juce::roundToInt (ratio * EditorLayout::designWidth),
+             juce::roundToInt (ratio * EditorLayout::designHeight) };
 }
 
 bool ResizableEditorWrapper::isRememberedSize (int width, int height) noexcept
@@ -94,24 +95,24 @@ juce::PropertiesFile::Options ResizableEditorWrapper::settingsOptions()
     options.doNotSave = false;
     options.millisecondsBeforeSaving = settingsSaveDelayMs;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // The all-users file would land under /var, writable only by root: the user's own
     // configuration folder instead (the same path for both of JUCE's files).
     options.commonToAllUsers = false;
     options.folderName = juce::File ("~/.config").getChildFile (productName).getFullPathName();
-   #else
+#else
     options.commonToAllUsers = true;
-   #endif
+#endif
     return options;
 }
 
 juce::PropertiesFile* ResizableEditorWrapper::sizeSettings()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     return appProperties.getUserSettings();
-   #else
+#else
     return appProperties.getCommonSettings (true);
-   #endif
+#endif
 }
 
 void ResizableEditorWrapper::resized()

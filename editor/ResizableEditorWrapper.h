@@ -12,8 +12,7 @@ class VandrelAudioProcessor;
 // the scale and resets it to 100 %. The scale is remembered for the next opening, in the user's
 // settings ("sizeRatio"). The reset is the user's own request: it stores 100 % whether or not the
 // host lets the window shrink, and until the user drags the corner again no other size is stored.
-class ResizableEditorWrapper : public juce::AudioProcessorEditor,
-                               public juce::Button::Listener
+class ResizableEditorWrapper : public juce::AudioProcessorEditor, public juce::Button::Listener
 {
 public:
     static constexpr double minRatio = 0.75;

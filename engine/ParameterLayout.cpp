@@ -9,7 +9,13 @@ namespace
 // unless its row says otherwise.
 struct Row
 {
-    enum Kind { floating, integer, toggle, choice };
+    enum Kind
+    {
+        floating,
+        integer,
+        toggle,
+        choice
+    };
 
     juce::String id;
     juce::String name;

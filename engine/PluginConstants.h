@@ -35,7 +35,7 @@ extern const juce::String manualFileName;
 // The folders, built when first asked for: a host that only loads the plug-in to list it makes no
 // folder lookup. Nothing is created here.
 const juce::File& documentsPath();
-const juce::File& makerFolder();       // documents/Ostrand
-const juce::File& productFolder();     // documents/Ostrand/Vandrel: the presets root
+const juce::File& makerFolder(); // documents/Ostrand
+const juce::File& productFolder(); // documents/Ostrand/Vandrel: the presets root
 const juce::File& userPresetsFolder(); // documents/Ostrand/Vandrel/User
-const juce::File& manualFile();        // documents/Ostrand/Vandrel/Vandrel User Manual.pdf
+const juce::File& manualFile(); // documents/Ostrand/Vandrel/Vandrel User Manual.pdf

@@ -16,7 +16,8 @@ class SwitchParameter : public juce::AudioParameterBool
 {
 public:
     SwitchParameter (const juce::ParameterID& parameterID, const juce::String& parameterName, bool defaultValue)
-        : juce::AudioParameterBool (parameterID, parameterName, defaultValue), state (defaultValue ? 1.0f : 0.0f)
+        : juce::AudioParameterBool (parameterID, parameterName, defaultValue),
+          state (defaultValue ? 1.0f : 0.0f)
     {
     }
 

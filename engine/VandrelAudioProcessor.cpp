@@ -155,7 +155,8 @@ bool VandrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     const auto mono = juce::AudioChannelSet::mono();
     const auto stereo = juce::AudioChannelSet::stereo();
 
-    const auto sideChain = layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1) : juce::AudioChannelSet::disabled();
+    const auto sideChain =
+        layouts.inputBuses.size() > 1 ? layouts.getChannelSet (true, 1) : juce::AudioChannelSet::disabled();
     if (sideChain != mono && sideChain != stereo && ! sideChain.isDisabled())
         return false;
 
@@ -439,7 +440,8 @@ void VandrelAudioProcessor::buildSideChain (juce::AudioBuffer<float>& buffer, co
 
     const int sideChannels = getChannelCountOfBus (true, 1);
     const int sideOffset = getChannelCountOfBus (true, 0);
-    const bool external = isOn (duckSideParam) && sideChannels > 0 && sideOffset + sideChannels <= buffer.getNumChannels();
+    const bool external =
+        isOn (duckSideParam) && sideChannels > 0 && sideOffset + sideChannels <= buffer.getNumChannels();
 
     if (external)
     {
@@ -471,7 +473,8 @@ void VandrelAudioProcessor::addMidiTestImpulses (juce::AudioBuffer<float>& mainV
 
 void VandrelAudioProcessor::addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples)
 {
-    if (numSamples == 0 || ! testImpulseRequested.load (std::memory_order_relaxed) || ! testImpulseRequested.exchange (false))
+    if (numSamples == 0 || ! testImpulseRequested.load (std::memory_order_relaxed)
+        || ! testImpulseRequested.exchange (false))
         return;
 
     for (int ch = 0; ch < mainView.getNumChannels(); ++ch)

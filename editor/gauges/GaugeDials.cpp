@@ -17,12 +17,23 @@ constexpr float unitAmplitudeSpan = juce::MathConstants<float>::pi * 0.375f;
 
 GaugeScale scale (bool inside, float startAngle, float endAngle, int majorCount, int minorsBetween,
                   PositionFunction position, LabelFunction label, float minValue, float maxValue,
-                  const juce::String& unit, float visibleFrom = 0.0f, float visibleTo = 1.0f,
-                  float widthFactor = 1.0f)
+                  const juce::String& unit, float visibleFrom = 0.0f, float visibleTo = 1.0f, float widthFactor = 1.0f)
 {
     return { inside ? GaugeScale::innerRadius : GaugeScale::outerRadius,
-             inside, startAngle, endAngle, EditorColours::lit, majorCount, minorsBetween, position, label,
-             minValue, maxValue, unit, visibleFrom, visibleTo, widthFactor };
+             inside,
+             startAngle,
+             endAngle,
+             EditorColours::lit,
+             majorCount,
+             minorsBetween,
+             position,
+             label,
+             minValue,
+             maxValue,
+             unit,
+             visibleFrom,
+             visibleTo,
+             widthFactor };
 }
 
 // Most dials: two scales over the whole sweep.
@@ -53,7 +64,9 @@ std::vector<GaugeElement> feedbackDial()
         scale (out, top, negativeOne, 501, 1, rt24Position, rt24Label, 0.0f, 1000.0f, {}, 0.0f, 1.0f, 0.5f),
         scale (out, top, positiveOne, 501, 1, rt24Position, rt24Label, 0.0f, 1000.0f, {}, 0.0f, 1.0f, 0.5f),
         scale (out, sweepStart, sweepEnd, 1, 0, identityPosition, rt24Label, 0.0f, 0.0f, "RT24"),
-        GaugeBands { { 0.0f, -1.0f }, 97.0f, 0.98f,
+        GaugeBands { { 0.0f, -1.0f },
+                     97.0f,
+                     0.98f,
                      { { sweepStart, negativeOne - 0.05f }, { positiveOne + 0.05f, sweepEnd } },
                      EditorColours::lit },
     };
@@ -113,8 +126,10 @@ std::vector<GaugeElement> syncDial()
     return {
         fullRing(),
         // Separators between the dotted division of one note value and the triplet of the next.
-        scale (in, sweepStart - step, sweepEnd, 2, divisions / 3 - 1, syncPosition, syncLabel, 0.0f, 0.0f, {}, 0.04f, 0.95f),
-        scale (in, sweepStart - step, sweepEnd, 2, divisions / 3 - 1, syncPosition, syncLabel, 0.0f, 0.0f, {}, 0.04f, 0.95f),
+        scale (in, sweepStart - step, sweepEnd, 2, divisions / 3 - 1, syncPosition, syncLabel, 0.0f, 0.0f, {}, 0.04f,
+               0.95f),
+        scale (in, sweepStart - step, sweepEnd, 2, divisions / 3 - 1, syncPosition, syncLabel, 0.0f, 0.0f, {}, 0.04f,
+               0.95f),
         // Thick end ticks, drawn from either end.
         scale (in, sweepStart, sweepEnd, 2, 0, identityPosition, syncLabel, 0.0f, 0.0f, {}),
         scale (in, sweepEnd, sweepStart, 2, 0, identityPosition, syncLabel, 0.0f, 0.0f, {}),
@@ -126,8 +141,7 @@ std::vector<GaugeElement> syncDial()
 
 std::vector<GaugeElement> frequencyDial()
 {
-    return { fullRing(),
-             fullScale (in, 11, 4, identityPosition, hertzLabel, 20.0f, 10000.0f, "hz"),
+    return { fullRing(), fullScale (in, 11, 4, identityPosition, hertzLabel, 20.0f, 10000.0f, "hz"),
              fullScale (out, 11, 4, identityPosition, hertzMsLabel, 20.0f, 10020.0f, "ms") };
 }
 
@@ -135,8 +149,7 @@ std::vector<GaugeElement> noteNumberDial()
 {
     // Octave ticks at 120/128 of the sweep: they stand slightly counter-clockwise of the C keys.
     const auto octaveEnd = knobAngle (120.0f / 128.0f);
-    return { fullRing(),
-             GaugeNoteScale { GaugeScale::innerRadius, sweepStart, sweepEnd, EditorColours::lit, "NN" },
+    return { fullRing(), GaugeNoteScale { GaugeScale::innerRadius, sweepStart, sweepEnd, EditorColours::lit, "NN" },
              scale (out, sweepStart, octaveEnd, 11, 0, identityPosition, octaveLabel, 0.0f, 120.0f, {}),
              fullScale (out, 1, 0, identityPosition, octaveLabel, 0.0f, 0.0f, "oct") };
 }
@@ -144,8 +157,7 @@ std::vector<GaugeElement> noteNumberDial()
 std::vector<GaugeElement> fineTuneDial()
 {
     // The positive halves start at 0.01 so that the top tick and its numbers are drawn once.
-    return { fullRing(),
-             scale (in, top, sweepStart, 6, 3, tunePosition, semitoneLabel, 0.0f, -1.0f, {}),
+    return { fullRing(), scale (in, top, sweepStart, 6, 3, tunePosition, semitoneLabel, 0.0f, -1.0f, {}),
              scale (in, top, sweepEnd, 6, 3, tunePosition, semitoneLabel, 0.0f, 1.0f, "st", 0.01f),
              scale (out, top, sweepStart, 6, 3, tunePosition, ratioLabel, 0.0f, -1.0f, {}),
              scale (out, top, sweepEnd, 6, 3, tunePosition, ratioLabel, 0.0f, 1.0f, "r", 0.01f) };
@@ -169,16 +181,26 @@ std::vector<GaugeElement> gaugeElements (int type, double sampleRate)
 {
     switch (type)
     {
-        case GaugeTypes::dryWet: return dryWetDial();
-        case GaugeTypes::feedback: return feedbackDial();
-        case GaugeTypes::distance: return distanceDial();
-        case GaugeTypes::samples: return samplesDial (sampleRate);
-        case GaugeTypes::milliseconds: return millisecondsDial();
-        case GaugeTypes::sync: return syncDial();
-        case GaugeTypes::frequency: return frequencyDial();
-        case GaugeTypes::noteNumber: return noteNumberDial();
-        case GaugeTypes::fineTune: return fineTuneDial();
-        default: return genericDial();
+        case GaugeTypes::dryWet:
+            return dryWetDial();
+        case GaugeTypes::feedback:
+            return feedbackDial();
+        case GaugeTypes::distance:
+            return distanceDial();
+        case GaugeTypes::samples:
+            return samplesDial (sampleRate);
+        case GaugeTypes::milliseconds:
+            return millisecondsDial();
+        case GaugeTypes::sync:
+            return syncDial();
+        case GaugeTypes::frequency:
+            return frequencyDial();
+        case GaugeTypes::noteNumber:
+            return noteNumberDial();
+        case GaugeTypes::fineTune:
+            return fineTuneDial();
+        default:
+            return genericDial();
     }
 }
 

@@ -9,19 +9,19 @@
 // The dials a gauge can print, by gauge type; any other type prints a generic 0 to 1 dial.
 namespace GaugeTypes
 {
-    inline constexpr int dryWet = 0;
-    inline constexpr int feedback = 1;
-    inline constexpr int distance = 2;
-    inline constexpr int samples = 3;
-    inline constexpr int milliseconds = 4;
-    inline constexpr int sync = 5;
-    inline constexpr int frequency = 6;
-    inline constexpr int noteNumber = 7;
-    inline constexpr int fineTune = 8;
+inline constexpr int dryWet = 0;
+inline constexpr int feedback = 1;
+inline constexpr int distance = 2;
+inline constexpr int samples = 3;
+inline constexpr int milliseconds = 4;
+inline constexpr int sync = 5;
+inline constexpr int frequency = 6;
+inline constexpr int noteNumber = 7;
+inline constexpr int fineTune = 8;
 
-    // The time gauge's type for a "timeUnit" index (the unit table's dial); none for an index
-    // outside the units, where the gauge keeps its type.
-    std::optional<int> forTimeUnit (int timeUnit);
+// The time gauge's type for a "timeUnit" index (the unit table's dial); none for an index
+// outside the units, where the gauge keeps its type.
+std::optional<int> forTimeUnit (int timeUnit);
 } // namespace GaugeTypes
 
 struct AngleSpan

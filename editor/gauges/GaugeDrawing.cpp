@@ -55,10 +55,18 @@ void GaugeDrawing::paint (juce::Graphics& g)
 {
     switch (gaugeType)
     {
-        case GaugeTypes::feedback: drawFeedbackGauge (g); break;
-        case GaugeTypes::milliseconds: drawMillisecondsGauge (g); break;
-        case GaugeTypes::sync: drawSyncGauge (g); break;
-        default: drawElements (g, elements()); break;
+        case GaugeTypes::feedback:
+            drawFeedbackGauge (g);
+            break;
+        case GaugeTypes::milliseconds:
+            drawMillisecondsGauge (g);
+            break;
+        case GaugeTypes::sync:
+            drawSyncGauge (g);
+            break;
+        default:
+            drawElements (g, elements());
+            break;
     }
 }
 

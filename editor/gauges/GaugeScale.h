@@ -9,16 +9,16 @@
 // Angles in radians clockwise from twelve o'clock, as for JUCE's rotary sliders.
 namespace GaugeAngles
 {
-    inline constexpr float sweepStart = juce::MathConstants<float>::pi * 1.25f; // knob at 0, lower left
-    inline constexpr float sweepLength = juce::MathConstants<float>::pi * 1.5f;
-    inline constexpr float top = juce::MathConstants<float>::twoPi;             // knob at 0.5, straight up
-    inline constexpr float sweepEnd = juce::MathConstants<float>::pi * 2.75f;   // knob at 1, lower right
+inline constexpr float sweepStart = juce::MathConstants<float>::pi * 1.25f; // knob at 0, lower left
+inline constexpr float sweepLength = juce::MathConstants<float>::pi * 1.5f;
+inline constexpr float top = juce::MathConstants<float>::twoPi; // knob at 0.5, straight up
+inline constexpr float sweepEnd = juce::MathConstants<float>::pi * 2.75f; // knob at 1, lower right
 
-    // Where a big knob points at normalised position p.
-    inline constexpr float knobAngle (float p)
-    {
-        return sweepStart + p * sweepLength;
-    }
+// Where a big knob points at normalised position p.
+inline constexpr float knobAngle (float p)
+{
+    return sweepStart + p * sweepLength;
+}
 } // namespace GaugeAngles
 
 // One printed scale of a gauge: ticks on a base circle with labels and a unit name.
@@ -28,20 +28,20 @@ struct GaugeScale
     static constexpr float outerRadius = 92.0f;
 
     float radius = innerRadius;
-    bool inside = true;         // ticks grow inwards and the texts sit inside the base circle
-    float startAngle = 0.0f;    // angle of scale fraction 0
-    float endAngle = 0.0f;      // angle of scale fraction 1, may lie counter-clockwise of the start
+    bool inside = true; // ticks grow inwards and the texts sit inside the base circle
+    float startAngle = 0.0f; // angle of scale fraction 0
+    float endAngle = 0.0f; // angle of scale fraction 1, may lie counter-clockwise of the start
     juce::Colour colour;
     int majorCount = 0;
     int minorsBetween = 0;
     PositionFunction position = identityPosition;
     LabelFunction label = plainLabel;
-    float minValue = 0.0f;      // equal to maxValue: no labels
+    float minValue = 0.0f; // equal to maxValue: no labels
     float maxValue = 0.0f;
-    juce::String unit;          // printed just past the end of the scale
-    float visibleFrom = 0.0f;   // ticks and labels exist only at fractions in this range
+    juce::String unit; // printed just past the end of the scale
+    float visibleFrom = 0.0f; // ticks and labels exist only at fractions in this range
     float visibleTo = 1.0f;
-    float widthFactor = 1.0f;   // thickness of the major ticks along the scale
+    float widthFactor = 1.0f; // thickness of the major ticks along the scale
 };
 
 // A keyboard scale: one tick per MIDI note, long for white keys, with the C and 127 numbered.
@@ -59,7 +59,7 @@ struct GaugeNoteScale
 struct GaugeTick
 {
     int index = 0;
-    float x = 0.0f;   // scale fraction
+    float x = 0.0f; // scale fraction
     float angle = 0.0f;
     float radius = 0.0f;
     float length = 0.0f;

@@ -19,8 +19,8 @@ void drawFramedBox (juce::Graphics& g, float width, float height, juce::Colour f
 }
 } // namespace
 
-void MyLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                          bool, bool shouldDrawButtonAsDown)
+void MyLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool,
+                                          bool shouldDrawButtonAsDown)
 {
     const auto width = (float) button.getWidth();
     const auto height = (float) button.getHeight();
@@ -35,8 +35,8 @@ void MyLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butto
     drawFramedBox (g, width, height, shouldDrawButtonAsDown ? EditorColours::lit : EditorColours::mid);
 }
 
-void MyLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float, float, float, float,
-                                 bool ticked, bool, bool, bool)
+void MyLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float, float, float, float, bool ticked,
+                                 bool, bool, bool)
 {
     drawFramedBox (g, (float) component.getWidth(), (float) component.getHeight(),
                    ticked ? EditorColours::lit : EditorColours::dim);

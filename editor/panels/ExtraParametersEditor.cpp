@@ -7,21 +7,54 @@
 const std::array<ExtraParametersEditor::ControlSpec, 9>& ExtraParametersEditor::controlTable()
 {
     static const std::array<ControlSpec, 9> table { {
-        { "Interpolation quality", true, { 9, 18, 16, 16 }, "interpolation", 4.0f,
+        { "Interpolation quality",
+          true,
+          { 9, 18, 16, 16 },
+          "interpolation",
+          4.0f,
           "Fractional delay interpolation algorythm" },
-        { "Glide smoothing", true, { 9, 58, 16, 16 }, "timeSmtRatio", 0.8f,
+        { "Glide smoothing",
+          true,
+          { 9, 58, 16, 16 },
+          "timeSmtRatio",
+          0.8f,
           "Additional smoothing of delay time gliding (as a percentage of Glide Time)" },
-        { "Stair steps", true, { 89, 18, 16, 16 }, "numSteps", 1.5f,
+        { "Stair steps",
+          true,
+          { 89, 18, 16, 16 },
+          "numSteps",
+          1.5f,
           "Number of steps for the \"Stair\" Modulation Waveform" },
-        { "AM Phase", true, { 89, 38, 16, 16 }, "amLen", 0.8f,
+        { "AM Phase",
+          true,
+          { 89, 38, 16, 16 },
+          "amLen",
+          0.8f,
           "Amplitude Modulation shape tweak (fade in/out time as a funcion of modulation period)" },
-        { "Log glide", false, { 10, 39, 14, 14 }, "timeLinSmoothing", 0.0f, "Linear or logarithmic delay time gliding" },
-        { "Ext ducking side chain", false, { 180, 39, 14, 14 }, "duckSide", 0.0f,
+        { "Log glide",
+          false,
+          { 10, 39, 14, 14 },
+          "timeLinSmoothing",
+          0.0f,
+          "Linear or logarithmic delay time gliding" },
+        { "Ext ducking side chain",
+          false,
+          { 180, 39, 14, 14 },
+          "duckSide",
+          0.0f,
           "Enables external side-chain for the Ducker and the Sidechain Modulation Waveform" },
         { "Knee", true, { 179, 18, 16, 16 }, "duckKnee", 0.8f, "Ducker Knee hardness (from soft to hard)" },
-        { "Rectify side chain", false, { 90, 59, 14, 14 }, "rectSCinLFO", 0.0f,
+        { "Rectify side chain",
+          false,
+          { 90, 59, 14, 14 },
+          "rectSCinLFO",
+          0.0f,
           "Rectify and filter the side-chain for the Sidechain Modulation Waveform (i.e. compute the envelope)" },
-        { "Mono input", false, { 180, 59, 14, 14 }, "monoInput", 0.0f,
+        { "Mono input",
+          false,
+          { 180, 59, 14, 14 },
+          "monoInput",
+          0.0f,
           "Mix the signal to mono before feeding it into the delay (the dry signal is unaffected)" },
     } };
     return table;
@@ -40,7 +73,8 @@ const std::array<ExtraParametersEditor::CaptionSpec, 4>& ExtraParametersEditor::
 
 ExtraParametersEditor::ExtraParametersEditor (VandrelAudioProcessor& processorToUse,
                                               juce::AudioProcessorValueTreeState& parametersToUse)
-    : processor (processorToUse), parameters (parametersToUse)
+    : processor (processorToUse),
+      parameters (parametersToUse)
 {
     setName ("Extra parameters editor");
 
@@ -145,6 +179,6 @@ void ExtraParametersEditor::paint (juce::Graphics& g)
     // Nothing is filled: the editor's display shows through.
     g.setColour (juce::Colours::black);
     if (background != nullptr)
-        background->drawWithin (g, drawingArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
-                                1.0f);
+        background->drawWithin (g, drawingArea,
+                                juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
 }

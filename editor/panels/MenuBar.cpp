@@ -26,14 +26,21 @@ const std::array<MenuBar::ButtonSpec, 9>& MenuBar::buttonTable()
         { "Previous button", { 820, 0, 40, 30 }, "", &MenuBar::previousButton },
         { "Next button", { 860, 0, 40, 30 }, "", &MenuBar::nextButton },
         { "Load button", { 900, 0, 60, 30 }, "Load preset from XML file", &MenuBar::loadButton },
-        { "Save button", { 960, 0, 60, 30 },
+        { "Save button",
+          { 960, 0, 60, 30 },
           "Save preset to XML file (the file name will be copied to the preset metadata as preset name)",
           &MenuBar::saveButton },
-        { "Help button", { 1020, 0, 40, 30 }, "Open user guide (if present in the user documents folder)",
+        { "Help button",
+          { 1020, 0, 40, 30 },
+          "Open user guide (if present in the user documents folder)",
           &MenuBar::helpButton },
-        { "Presets button", { 740, 0, 80, 30 }, "Show presets list (if present in the user documents folder)",
+        { "Presets button",
+          { 740, 0, 80, 30 },
+          "Show presets list (if present in the user documents folder)",
           &MenuBar::presetsButton },
-        { "Panic button", { 700, 0, 40, 30 }, "Panic button: reset internal state to a stable configuration",
+        { "Panic button",
+          { 700, 0, 40, 30 },
+          "Panic button: reset internal state to a stable configuration",
           &MenuBar::panicButton },
     } };
     return table;
@@ -52,7 +59,8 @@ MenuBar::MenuBar (VandrelAudioProcessor& processorToUse, juce::AudioProcessorVal
 {
     setName ("Menu bar");
     buildButtons();
-    background = juce::Drawable::createFromImageData (VandrelArtwork::MenuBar_svg, (size_t) VandrelArtwork::MenuBar_svgSize);
+    background =
+        juce::Drawable::createFromImageData (VandrelArtwork::MenuBar_svg, (size_t) VandrelArtwork::MenuBar_svgSize);
 
     for (const auto& spec : buttonTable())
         (this->*spec.member)->setTooltip (spec.tooltip);
@@ -113,8 +121,8 @@ void MenuBar::buildNameLabel()
 {
     nameLabel = std::make_unique<juce::Label> ("Name label", juce::translate ("Default program"));
     addAndMakeVisible (*nameLabel);
-    nameLabel->setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain)
-                            .withTypefaceStyle ("Regular"));
+    nameLabel->setFont (
+        juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     nameLabel->setJustificationType (juce::Justification::centred);
     nameLabel->setEditable (false, false, false);
     nameLabel->setColour (juce::Label::textColourId, EditorColours::programName);

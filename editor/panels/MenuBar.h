@@ -15,9 +15,7 @@ class VandrelAudioProcessor;
 // menu, previous and next preset, load and save, and the user manual. It is the presets handler's
 // listener while it exists. Dialogs run asynchronously, one at a time, owned by the bar: while
 // one is open, Load, Save and Presets clicks are ignored.
-class MenuBar : public juce::Component,
-                public PresetHandlerListener,
-                public juce::Button::Listener
+class MenuBar : public juce::Component, public PresetHandlerListener, public juce::Button::Listener
 {
 public:
     // One button of the bar: component name, bounds, tooltip (empty for none).

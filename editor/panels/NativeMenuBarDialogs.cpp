@@ -67,8 +67,8 @@ void NativeMenuBarDialogs::chooseMenuItem (const juce::PopupMenu& menu, juce::Co
                          std::move (onChosen));
 
     // JUCE keeps a menu open after its target is deleted; the window is found to close it then.
-    menuWindow = modal.getNumModalComponents() == modalBefore + 1 ? juce::Component::getCurrentlyModalComponent()
-                                                                   : nullptr;
+    menuWindow =
+        modal.getNumModalComponents() == modalBefore + 1 ? juce::Component::getCurrentlyModalComponent() : nullptr;
 }
 
 void NativeMenuBarDialogs::closeMenu()

@@ -1,7 +1,6 @@
 #include "editor/widgets/DescriptionField.h"
 
-DescriptionField::DescriptionField (const juce::String& name)
-    : juce::TextEditor (name)
+DescriptionField::DescriptionField (const juce::String& name) : juce::TextEditor (name)
 {
 }
 

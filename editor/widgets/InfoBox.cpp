@@ -13,10 +13,14 @@ struct LineSpec
     const char* tooltip;
 };
 
-const LineSpec delayLine { "Delay time", "500 ms", 40.0f, { 8, 6, 224, 40 },
-                           "Delay time as set by the Base Time knob" };
+const LineSpec delayLine {
+    "Delay time", "500 ms", 40.0f, { 8, 6, 224, 40 }, "Delay time as set by the Base Time knob"
+};
 
-const LineSpec pitchLine { "Pitch label", "+00.0 st >", 18.0f, { 8, 48, 184, 26 },
+const LineSpec pitchLine { "Pitch label",
+                           "+00.0 st >",
+                           18.0f,
+                           { 8, 48, 184, 26 },
                            "Pitch changes and playback direction as a consequence of delay time manual changes or LFO "
                            "modulation" };
 
@@ -35,8 +39,7 @@ std::unique_ptr<juce::Label> makeLine (juce::Component& parent, const LineSpec& 
 }
 } // namespace
 
-InfoBox::InfoBox (VandrelAudioProcessor& processorToShow)
-    : processor (processorToShow)
+InfoBox::InfoBox (VandrelAudioProcessor& processorToShow) : processor (processorToShow)
 {
     setName ("Info box");
 

@@ -40,8 +40,8 @@ juce::String LabelUpdater::pitchText (double probeValue)
     // The zeros go by the unrounded value: 9.996 gets "00" and then prints as 10.00.
     const char* zeros = magnitude < 10.0f ? "00" : (magnitude < 100.0f ? "0" : "");
 
-    return juce::String (semitones >= 0.0f ? "+" : "-") + zeros + juce::String ((double) magnitude, 2)
-           + " st " + (forward ? ">" : "<");
+    return juce::String (semitones >= 0.0f ? "+" : "-") + zeros + juce::String ((double) magnitude, 2) + " st "
+           + (forward ? ">" : "<");
 }
 
 void LabelUpdater::timerCallback()

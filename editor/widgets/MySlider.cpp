@@ -1,7 +1,6 @@
 #include "editor/widgets/MySlider.h"
 
-MySlider::MySlider (const juce::String& name)
-    : juce::Slider (name)
+MySlider::MySlider (const juce::String& name) : juce::Slider (name)
 {
 }
 
@@ -24,12 +23,18 @@ bool MySlider::isActive() const noexcept
 {
     switch (highlightMode)
     {
-        case always:                return true;
-        case never:                 return false;
-        case whenGroup:             return groupFlag;
-        case whenGroupAndModified:  return groupFlag && isModified();
-        case whenGroupOrUnmodified: return groupFlag || ! isModified();
-        default:                    return isModified();
+        case always:
+            return true;
+        case never:
+            return false;
+        case whenGroup:
+            return groupFlag;
+        case whenGroupAndModified:
+            return groupFlag && isModified();
+        case whenGroupOrUnmodified:
+            return groupFlag || ! isModified();
+        default:
+            return isModified();
     }
 }
 

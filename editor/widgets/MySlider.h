@@ -46,10 +46,10 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
 
-    bool hovered = false;     // set by the knob itself; read only
-    bool accent = false;      // blue instead of grey
-    bool groupFlag = false;   // set by the main editor's dimming rules
-    float reference = 0.0f;   // the value at which the knob counts as not modified
+    bool hovered = false; // set by the knob itself; read only
+    bool accent = false; // blue instead of grey
+    bool groupFlag = false; // set by the main editor's dimming rules
+    float reference = 0.0f; // the value at which the knob counts as not modified
     int highlightMode = whenModified;
 
 private:

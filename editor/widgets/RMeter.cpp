@@ -57,8 +57,8 @@ void RMeter::paint (juce::Graphics& g)
     const auto arc = *drawnArc;
 
     juce::Path path;
-    path.addCentredArc (width / 2.0f, (float) getHeight() / 2.0f + centreDrop, radius, radius, 0.0f,
-                        arc.getStart(), arc.getEnd(), true);
+    path.addCentredArc (width / 2.0f, (float) getHeight() / 2.0f + centreDrop, radius, radius, 0.0f, arc.getStart(),
+                        arc.getEnd(), true);
 
     g.setColour (EditorColours::lit);
     g.strokePath (path, juce::PathStrokeType (strokeThickness));

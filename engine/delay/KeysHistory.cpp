@@ -44,11 +44,16 @@ int KeysHistory::priorityNote() const noexcept
 
     switch (priority)
     {
-        case lowest:  return *std::min_element (notes.begin(), notes.begin() + numNotes);
-        case highest: return *std::max_element (notes.begin(), notes.begin() + numNotes);
-        case oldest:  return notes[0];
-        case newest:  return notes[(size_t) numNotes - 1];
-        default:      return 0;
+        case lowest:
+            return *std::min_element (notes.begin(), notes.begin() + numNotes);
+        case highest:
+            return *std::max_element (notes.begin(), notes.begin() + numNotes);
+        case oldest:
+            return notes[0];
+        case newest:
+            return notes[(size_t) numNotes - 1];
+        default:
+            return 0;
     }
 }
 
@@ -96,8 +101,7 @@ void KeysHistory::emitPriorityNote (int channel, int position, juce::MidiBuffer&
     const int note = priorityNote();
     lastEmittedNote = note;
 
-    const juce::uint8 message[3] = { (juce::uint8) (0x90 | channel),
-                                     (juce::uint8) (note & 0x7F),
+    const juce::uint8 message[3] = { (juce::uint8) (0x90 | channel), (juce::uint8) (note & 0x7F),
                                      (juce::uint8) juce::jlimit (0, 127, (int) std::lround (v * 127.0f)) };
     copyEvent (message, 3, position, output);
 }

@@ -13,51 +13,51 @@
 
 namespace
 {
-    // Repeats may grow with a feedback above 1; the line stays finite and well inside
-    // what the effects in the loop can take.
-    constexpr float lineLimit = 1.0e4f;
-    constexpr float snapBound = 1.0e-8f;
-    constexpr double integerTolerance = 1.0e-9;
+// Repeats may grow with a feedback above 1; the line stays finite and well inside
+// what the effects in the loop can take.
+constexpr float lineLimit = 1.0e4f;
+constexpr float snapBound = 1.0e-8f;
+constexpr double integerTolerance = 1.0e-9;
 
-    // NaN lands on 0, and -0 is stored as +0, as the feedback pass does with every sample it adds 0 to.
-    inline float limitToLine (float x) noexcept
+// NaN lands on 0, and -0 is stored as +0, as the feedback pass does with every sample it adds 0 to.
+inline float limitToLine (float x) noexcept
+{
+    return SampleLimits::limit (x, lineLimit);
+}
+
+// A steady read position at least this far from a whole sample keeps its whole part stepping by
+// exactly one sample per sample over any block (rounding moves it by less than 1e-9).
+constexpr double steadyRunMargin = 1.0e-6;
+
+// Shorter separable runs are read sample by sample, in stretches of this many samples.
+constexpr int shortestSeparableRun = 8;
+constexpr int interleavedStretch = 32;
+
+// One sample of the feedback pass: the delayed pair y scaled by g, mixed direct (a) and
+// crossed (b), added into the line at k; a channel whose delay d is below one sample gets nothing.
+inline void feedSample (float* const* line, int k, const float (&y)[2], const double (&d)[2], float g, float a,
+                        float b) noexcept
+{
+    const float fL = g * y[0];
+    const float fR = g * y[1];
+
+    float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
+                      (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
+
+    for (int ch = 0; ch < 2; ++ch)
     {
-        return SampleLimits::limit (x, lineLimit);
+        if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
+            feed[ch] = 0.0f;
+
+        line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
     }
+}
 
-    // A steady read position at least this far from a whole sample keeps its whole part stepping by
-    // exactly one sample per sample over any block (rounding moves it by less than 1e-9).
-    constexpr double steadyRunMargin = 1.0e-6;
-
-    // Shorter separable runs are read sample by sample, in stretches of this many samples.
-    constexpr int shortestSeparableRun = 8;
-    constexpr int interleavedStretch = 32;
-
-    // One sample of the feedback pass: the delayed pair y scaled by g, mixed direct (a) and
-    // crossed (b), added into the line at k; a channel whose delay d is below one sample gets nothing.
-    inline void feedSample (float* const* line, int k, const float (&y)[2], const double (&d)[2], float g, float a,
-                            float b) noexcept
-    {
-        const float fL = g * y[0];
-        const float fR = g * y[1];
-
-        float feed[2] = { (a * fL + b * fR) * (d[0] >= 1.0 ? 1.0f : 0.0f),
-                          (a * fR + b * fL) * (d[1] >= 1.0 ? 1.0f : 0.0f) };
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            if (! (std::abs (feed[ch]) > snapBound)) // also drops NaN
-                feed[ch] = 0.0f;
-
-            line[ch][k] = limitToLine (line[ch][k] + feed[ch]);
-        }
-    }
-
-    // Ties to even, like every choice value; limited first so the conversion is defined.
-    inline int choiceIndex (float value, int last) noexcept
-    {
-        return (int) std::nearbyint (juce::jlimit (0.0f, (float) last, value));
-    }
+// Ties to even, like every choice value; limited first so the conversion is defined.
+inline int choiceIndex (float value, int last) noexcept
+{
+    return (int) std::nearbyint (juce::jlimit (0.0f, (float) last, value));
+}
 }
 
 void StereoDelay::takeParameterChanges() noexcept
@@ -213,9 +213,8 @@ void StereoDelay::read (juce::AudioBuffer<float>& work, const juce::AudioBuffer<
         return;
 
     numSamples = juce::jlimit (0, work.getNumSamples(), numSamples);
-    const int numDelayed = isReady() && times.getNumChannels() > 0
-                               ? std::min ({ numSamples, maxBlockSize, times.getNumSamples() })
-                               : 0;
+    const int numDelayed =
+        isReady() && times.getNumChannels() > 0 ? std::min ({ numSamples, maxBlockSize, times.getNumSamples() }) : 0;
 
     // Whatever cannot be read from the line (not prepared, released) is silence.
     if (numDelayed < numSamples)

@@ -17,8 +17,19 @@
 class StereoDelay : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    enum Routing { before = 0, feedbackLoop = 1, feedbackAndOutput = 2, after = 3 };
-    enum Interpolation { none = 0, linear = 1, allpass = 2 };
+    enum Routing
+    {
+        before = 0,
+        feedbackLoop = 1,
+        feedbackAndOutput = 2,
+        after = 3
+    };
+    enum Interpolation
+    {
+        none = 0,
+        linear = 1,
+        allpass = 2
+    };
 
     StereoDelay() = default;
     ~StereoDelay() override = default;
@@ -56,7 +67,15 @@ public:
     Multieffect multieffect;
 
 private:
-    enum Slot { levelDeltaSlot, feedbackSlot, xtalkSlot, interpolationSlot, routingSlot, numSlots };
+    enum Slot
+    {
+        levelDeltaSlot,
+        feedbackSlot,
+        xtalkSlot,
+        interpolationSlot,
+        routingSlot,
+        numSlots
+    };
 
     using Interpolator = float (StereoDelay::*) (const float* samples, double x, float& state) const noexcept;
 

@@ -82,13 +82,20 @@ void TimeComputer::release()
 
 void TimeComputer::set (const juce::String& key, float value) noexcept
 {
-    if (key == "AnyTimeUnit")              set (Setting::anyTimeUnit, value);
-    else if (key == ParamIDs::timeTune)         set (Setting::timeTune, value);
-    else if (key == ParamIDs::timeDelta)        set (Setting::timeDelta, value);
-    else if (key == ParamIDs::timeSmtRatio)     set (Setting::timeSmtRatio, value);
-    else if (key == ParamIDs::timeSmoothing)    set (Setting::timeSmoothing, value);
-    else if (key == ParamIDs::timeLinSmoothing) set (Setting::timeLinSmoothing, value);
-    else if (key == ParamIDs::timeModAmt)       set (Setting::timeModAmt, value);
+    if (key == "AnyTimeUnit")
+        set (Setting::anyTimeUnit, value);
+    else if (key == ParamIDs::timeTune)
+        set (Setting::timeTune, value);
+    else if (key == ParamIDs::timeDelta)
+        set (Setting::timeDelta, value);
+    else if (key == ParamIDs::timeSmtRatio)
+        set (Setting::timeSmtRatio, value);
+    else if (key == ParamIDs::timeSmoothing)
+        set (Setting::timeSmoothing, value);
+    else if (key == ParamIDs::timeLinSmoothing)
+        set (Setting::timeLinSmoothing, value);
+    else if (key == ParamIDs::timeModAmt)
+        set (Setting::timeModAmt, value);
 }
 
 void TimeComputer::set (Setting setting, float value) noexcept

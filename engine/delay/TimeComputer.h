@@ -107,7 +107,8 @@ private:
     bool baseIsConstant = false; // the last renderBase filled one value per channel
 
     // Per channel: the last steady value and its conversion to seconds, for the sample rate in use.
-    std::pair<double, double> lastSteadyToSeconds[2] { { std::nan (""), std::nan ("") }, { std::nan (""), std::nan ("") } };
+    std::pair<double, double> lastSteadyToSeconds[2] { { std::nan (""), std::nan ("") },
+                                                       { std::nan (""), std::nan ("") } };
 
     // Per channel: the last note number converted and its frequency (NaN gives NaN, as the power does).
     std::pair<double, double> lastNoteToHertz[2] { { std::nan (""), std::nan ("") }, { std::nan (""), std::nan ("") } };

@@ -29,8 +29,7 @@ double startingTime (const TimeUnits::Row& row)
 }
 } // namespace
 
-TimeComputerAdapter::TimeComputerAdapter()
-    : division (divisionLength ((int) parameterDefault (ParamIDs::timeBPM)))
+TimeComputerAdapter::TimeComputerAdapter() : division (divisionLength ((int) parameterDefault (ParamIDs::timeBPM)))
 {
     bpmTimeMs = tempoTimeMs (fallbackTempoBpm, division);
 
@@ -57,7 +56,12 @@ void TimeComputerAdapter::takeParameterChanges() noexcept
     const auto has = [changed] (int slot) { return ParameterInbox<numSlots>::contains (changed, slot); };
 
     // The stored settings first, so that a unit switch in the same block re-sends the newest ones.
-    struct Stored { int slot; float* member; TimeComputer::Setting setting; };
+    struct Stored
+    {
+        int slot;
+        float* member;
+        TimeComputer::Setting setting;
+    };
     const Stored stored[] = { { timeDeltaSlot, &timeDelta, TimeComputer::Setting::timeDelta },
                               { timeSmoothingSlot, &glideTime, TimeComputer::Setting::timeSmoothing },
                               { timeModAmtSlot, &modAmount, TimeComputer::Setting::timeModAmt },

@@ -19,7 +19,9 @@ void Asperity::prepare (double newSampleRate, int)
     setAmount (amount);
 }
 
-void Asperity::release() {}
+void Asperity::release()
+{
+}
 
 void Asperity::setAmount (float newAmount)
 {

@@ -12,7 +12,9 @@ void BBSaturation::prepare (double sampleRate, int)
     coefficients.snapToTargets();
 }
 
-void BBSaturation::release() {}
+void BBSaturation::release()
+{
+}
 
 void BBSaturation::setAmount (float newAmount)
 {
@@ -45,4 +47,6 @@ void BBSaturation::processBlock (juce::AudioBuffer<float>& buffer, int numSample
     processBlockBySample (buffer, numSamples);
 }
 
-void BBSaturation::reset() {}
+void BBSaturation::reset()
+{
+}

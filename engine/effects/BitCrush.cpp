@@ -12,7 +12,9 @@ void BitCrush::prepare (double sampleRate, int)
     levels.setCurrentAndTargetValue (levels.getTargetValue());
 }
 
-void BitCrush::release() {}
+void BitCrush::release()
+{
+}
 
 void BitCrush::setAmount (float newAmount)
 {

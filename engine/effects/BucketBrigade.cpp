@@ -6,8 +6,11 @@
 
 namespace
 {
-    // A MIDI note number to Hz.
-    double noteToHz (double note) noexcept { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+// A MIDI note number to Hz.
+double noteToHz (double note) noexcept
+{
+    return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+}
 }
 
 void BucketBrigade::prepare (double sampleRate, int maximumBlockSize)
@@ -44,8 +47,7 @@ void BucketBrigade::setAmount (float newAmount)
 
     const auto a = (double) amount;
     inputFilter.setCutoffAndQ (noteToHz (std::pow (1.0 - a, 3.0) * 50.0 + 85.0), 0.7);
-    outputFilter.setCutoffAndQ (noteToHz (std::pow (1.0 - a, 3.25) * 38.0 + 97.0),
-                                std::pow (a, 0.9) * 4.2 + 0.7);
+    outputFilter.setCutoffAndQ (noteToHz (std::pow (1.0 - a, 3.25) * 38.0 + 97.0), std::pow (a, 0.9) * 4.2 + 0.7);
 
     const auto s = std::sqrt (amount);
     const auto gain = juce::Decibels::decibelsToGain (std::pow (amount, 0.75f) * -2.0f);

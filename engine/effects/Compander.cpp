@@ -10,7 +10,9 @@ void Compander::prepare (double sampleRate, int maximumBlockSize)
     setAmount (amount);
 }
 
-void Compander::release() {}
+void Compander::release()
+{
+}
 
 void Compander::setAmount (float newAmount)
 {

@@ -7,7 +7,9 @@ void Downsampler::prepare (double, int)
     setAmount (amount);
 }
 
-void Downsampler::release() {}
+void Downsampler::release()
+{
+}
 
 void Downsampler::setAmount (float newAmount)
 {

@@ -6,15 +6,15 @@
 
 namespace
 {
-    // One step of y = g·x + (1 − g)·y₋₁. A non-finite result is not kept as state,
-    // so one bad sample cannot silence the channel until the next reset.
-    float lowPassStep (float x, float meanEnergy, float sensitivity, float& last) noexcept
-    {
-        const auto g = 1.0f / (meanEnergy * sensitivity + 1.0f);
-        const auto y = g * x - (g - 1.0f) * last;
-        last = std::isfinite (y) ? y : 0.0f;
-        return y;
-    }
+// One step of y = g·x + (1 − g)·y₋₁. A non-finite result is not kept as state,
+// so one bad sample cannot silence the channel until the next reset.
+float lowPassStep (float x, float meanEnergy, float sensitivity, float& last) noexcept
+{
+    const auto g = 1.0f / (meanEnergy * sensitivity + 1.0f);
+    const auto y = g * x - (g - 1.0f) * last;
+    last = std::isfinite (y) ? y : 0.0f;
+    return y;
+}
 }
 
 void DynamicLowShelf::prepare (double newSampleRate, int)

@@ -4,10 +4,10 @@
 
 namespace
 {
-    float fold (float x, float d, float m) noexcept
-    {
-        return x != 0.0f ? std::atan (x * d * x) * m / x : 0.0f;
-    }
+float fold (float x, float d, float m) noexcept
+{
+    return x != 0.0f ? std::atan (x * d * x) * m / x : 0.0f;
+}
 }
 
 void Foldback::prepare (double sampleRate, int)
@@ -16,7 +16,9 @@ void Foldback::prepare (double sampleRate, int)
     setAmount (amount);
 }
 
-void Foldback::release() {}
+void Foldback::release()
+{
+}
 
 void Foldback::setAmount (float newAmount)
 {

@@ -7,7 +7,9 @@ void LooseCable::prepare (double, int)
     setAmount (amount);
 }
 
-void LooseCable::release() {}
+void LooseCable::release()
+{
+}
 
 void LooseCable::setAmount (float newAmount)
 {

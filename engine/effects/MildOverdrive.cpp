@@ -16,7 +16,9 @@ void MildOverdrive::prepare (double newSampleRate, int)
     driveAndMakeup.snapToTargets();
 }
 
-void MildOverdrive::release() {}
+void MildOverdrive::release()
+{
+}
 
 void MildOverdrive::setAmount (float newAmount)
 {

@@ -15,25 +15,25 @@
 
 namespace
 {
-    // Ties to even, like every choice value; limited first so the conversion is defined.
-    int typeIndex (float value) noexcept
-    {
-        return (int) std::nearbyint (juce::jlimit (0.0f, (float) (Multieffect::numTypes - 1), value));
-    }
+// Ties to even, like every choice value; limited first so the conversion is defined.
+int typeIndex (float value) noexcept
+{
+    return (int) std::nearbyint (juce::jlimit (0.0f, (float) (Multieffect::numTypes - 1), value));
+}
 }
 
 Multieffect::Multieffect()
 {
-    effects.add (new Tape());          // 0 "Tape"
+    effects.add (new Tape()); // 0 "Tape"
     effects.add (new BucketBrigade()); // 1 "Bucket"
-    effects.add (new Tube());          // 2 "Tube"
+    effects.add (new Tube()); // 2 "Tube"
     effects.add (new MildOverdrive()); // 3 "Diode"
-    effects.add (new Spring());        // 4 "Spring"
-    effects.add (new Foldback());      // 5 "Softclip"
-    effects.add (new LooseCable());    // 6 "Gate"
-    effects.add (new BitCrush());      // 7 "Quantize"
-    effects.add (new Downsampler());   // 8 "Decimate"
-    effects.add (new NullFx());        // 9 amount 0
+    effects.add (new Spring()); // 4 "Spring"
+    effects.add (new Foldback()); // 5 "Softclip"
+    effects.add (new LooseCable()); // 6 "Gate"
+    effects.add (new BitCrush()); // 7 "Quantize"
+    effects.add (new Downsampler()); // 8 "Decimate"
+    effects.add (new NullFx()); // 9 amount 0
 }
 
 Multieffect::~Multieffect() = default;

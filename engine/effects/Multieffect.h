@@ -14,7 +14,7 @@
 class Multieffect : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    static constexpr int numTypes = 9;        // selectable: "Tape" .. "Decimate"
+    static constexpr int numTypes = 9; // selectable: "Tape" .. "Decimate"
     static constexpr int nullIndex = numTypes; // NullFx, used while the amount is 0
     static constexpr int numEffects = numTypes + 1;
 
@@ -52,7 +52,14 @@ public:
     FilterPair& getFilterPair() noexcept { return filterPair; }
 
 private:
-    enum Slot { lpfSlot, hpfSlot, fxTypeSlot, saturationSlot, numSlots };
+    enum Slot
+    {
+        lpfSlot,
+        hpfSlot,
+        fxTypeSlot,
+        saturationSlot,
+        numSlots
+    };
 
     void storeLowPass (float hz) noexcept;
     void storeHighPass (float hz) noexcept;

@@ -9,7 +9,9 @@ void Overdrive::prepare (double sampleRate, int)
     driveAndMakeup.snapToTargets();
 }
 
-void Overdrive::release() {}
+void Overdrive::release()
+{
+}
 
 void Overdrive::setAmount (float newAmount)
 {
@@ -83,4 +85,6 @@ void Overdrive::saturate (juce::AudioBuffer<float>& buffer, int numSamples, floa
         buffer.applyGain (c, 0, numSamples, makeup);
 }
 
-void Overdrive::reset() {}
+void Overdrive::reset()
+{
+}

@@ -5,14 +5,14 @@
 
 namespace
 {
-    // The output is floored far above 1e-20, so flushing the decaying state early
-    // changes nothing audible and keeps denormals out of the recursion. A
-    // non-finite value is not kept either: it would pin the output for good.
-    float follow (float envelope, float x, float inputWeight, float feedbackWeight) noexcept
-    {
-        const auto next = std::abs (x) * inputWeight + feedbackWeight * envelope;
-        return next >= 1.0e-20f && next <= std::numeric_limits<float>::max() ? next : 0.0f;
-    }
+// The output is floored far above 1e-20, so flushing the decaying state early
+// changes nothing audible and keeps denormals out of the recursion. A
+// non-finite value is not kept either: it would pin the output for good.
+float follow (float envelope, float x, float inputWeight, float feedbackWeight) noexcept
+{
+    const auto next = std::abs (x) * inputWeight + feedbackWeight * envelope;
+    return next >= 1.0e-20f && next <= std::numeric_limits<float>::max() ? next : 0.0f;
+}
 }
 
 void RFEnvelope::prepare (double sampleRate, int)
@@ -23,7 +23,9 @@ void RFEnvelope::prepare (double sampleRate, int)
     setAmount (timeConstant);
 }
 
-void RFEnvelope::release() {}
+void RFEnvelope::release()
+{
+}
 
 void RFEnvelope::setAmount (float newTimeConstant)
 {

@@ -19,7 +19,9 @@ void Spring::prepare (double newSampleRate, int)
     update();
 }
 
-void Spring::release() {}
+void Spring::release()
+{
+}
 
 void Spring::setAmount (float newAmount)
 {

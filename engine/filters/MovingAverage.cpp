@@ -5,12 +5,12 @@
 
 namespace
 {
-    // Nearest integer, ties to even; NaN and anything below 1 give 1.
-    inline int samplesAtLeastOne (double samples, int limit) noexcept
-    {
-        const double n = std::nearbyint (samples);
-        return n >= 1.0 ? (int) std::min (n, (double) limit) : 1;
-    }
+// Nearest integer, ties to even; NaN and anything below 1 give 1.
+inline int samplesAtLeastOne (double samples, int limit) noexcept
+{
+    const double n = std::nearbyint (samples);
+    return n >= 1.0 ? (int) std::min (n, (double) limit) : 1;
+}
 }
 
 int MovingAverage::capacityFor (double sampleRate, double longest) noexcept

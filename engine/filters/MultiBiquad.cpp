@@ -4,12 +4,12 @@
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double pi = juce::MathConstants<double>::pi;
 
-    // Below this the designs lose all precision as floats; 0 or NaN would divide by zero.
-    constexpr double lowestDesignRatio = 1.0e-6;
-    constexpr double lowestQ = 1.0e-3;
-    constexpr double highestQ = 1.0e3;
+// Below this the designs lose all precision as floats; 0 or NaN would divide by zero.
+constexpr double lowestDesignRatio = 1.0e-6;
+constexpr double lowestQ = 1.0e-3;
+constexpr double highestQ = 1.0e3;
 }
 
 MultiBiquad::MultiBiquad()
@@ -92,8 +92,7 @@ juce::IIRCoefficients MultiBiquad::design (int filterType, double fs, double fc,
     {
         const double n = std::tan (pi * fc / fs);
         const double c1 = 1.0 / (1.0 + n / Q + n * n);
-        return juce::IIRCoefficients (c1, -2.0 * c1, c1,
-                                      1.0, 2.0 * c1 * (n * n - 1.0), c1 * (1.0 - n / Q + n * n));
+        return juce::IIRCoefficients (c1, -2.0 * c1, c1, 1.0, 2.0 * c1 * (n * n - 1.0), c1 * (1.0 - n / Q + n * n));
     }
 
     const double n = 1.0 / std::tan (pi * fc / fs);

@@ -4,15 +4,15 @@
 
 namespace
 {
-    constexpr double largestInput = 1.0e15;
+constexpr double largestInput = 1.0e15;
 
-    inline double guardInput (double x) noexcept
-    {
-        if (std::isnan (x))
-            return 0.0;
+inline double guardInput (double x) noexcept
+{
+    if (std::isnan (x))
+        return 0.0;
 
-        return juce::jlimit (-largestInput, largestInput, x);
-    }
+    return juce::jlimit (-largestInput, largestInput, x);
+}
 }
 
 void OnePoleSmoother::SharedHistories::prepare (double sampleRate)

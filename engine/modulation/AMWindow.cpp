@@ -4,8 +4,8 @@
 
 namespace
 {
-    // Below this the reciprocal of the half-width would overflow: treat as no window.
-    constexpr float minHalfWidth = 1.0e-30f;
+// Below this the reciprocal of the half-width would overflow: treat as no window.
+constexpr float minHalfWidth = 1.0e-30f;
 } // namespace
 
 void AMWindow::takeParameterChanges() noexcept

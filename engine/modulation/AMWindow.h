@@ -39,7 +39,12 @@ public:
 private:
     void computeWindow (const double* phase, float* window, int numSamples) const noexcept;
 
-    enum Slot { amLenSlot, amAmountSlot, numSlots };
+    enum Slot
+    {
+        amLenSlot,
+        amAmountSlot,
+        numSlots
+    };
 
     float halfWidth = parameterDefault (ParamIDs::amLen) * 0.5f;
     float amount = 0.0f;

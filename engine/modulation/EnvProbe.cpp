@@ -6,8 +6,8 @@
 
 namespace
 {
-    constexpr double floorDecibels = -100.0;
-    constexpr double rangeDecibels = 48.0;
+constexpr double floorDecibels = -100.0;
+constexpr double rangeDecibels = 48.0;
 } // namespace
 
 void EnvProbe::prepare (double newSampleRate) noexcept
@@ -40,8 +40,7 @@ void EnvProbe::feedFloat (const float* samples, int numSamples) noexcept
         return;
 
     lastFloatRange = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
-    takeLevel (juce::jmax (std::abs ((double) lastFloatRange.getStart()),
-                           std::abs ((double) lastFloatRange.getEnd())),
+    takeLevel (juce::jmax (std::abs ((double) lastFloatRange.getStart()), std::abs ((double) lastFloatRange.getEnd())),
                numSamples);
 }
 

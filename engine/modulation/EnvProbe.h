@@ -29,7 +29,7 @@ private:
 
     int blockSize = 1;
     std::atomic<double> peak { 0.0 };
-    double releaseFactor = 0.0;    // per prepared block
+    double releaseFactor = 0.0; // per prepared block
     double releasePerSample = 0.0; // blocks of another length decay by releasePerSample^n
     juce::Range<double> lastRange;
     juce::Range<float> lastFloatRange;

@@ -2,7 +2,6 @@
 #include "engine/SwitchParameter.h"
 #include "engine/filters/MultiBiquad.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,44 +9,47 @@
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
-    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
-    // Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
-    constexpr double minCutoff = 5.0;
+// Speed 0.01..50 Hz maps linearly onto 5..5000 Hz.
+constexpr double minCutoff = 5.0;
 
-    // A period that is infinite (frequency 0) or longer than an int can count
-    // gives no ramp: the value jumps to its target.
-    int rampLengthFor (double sampleRate, double period) noexcept
+// A period that is infinite (frequency 0) or longer than an int can count
+// gives no ramp: the value jumps to its target.
+int rampLengthFor (double sampleRate, double period) noexcept
+{
+    const auto steps = std::floor (sampleRate * period);
+
+    if (! (steps >= 1.0 && steps <= (double) std::numeric_limits<int>::max()))
+        return 0;
+
+    return (int) steps;
+}
+
+// Bit for bit, so that the shapes give the same bits too.
+bool samePhases (const double* a, const double* b, int numSamples) noexcept
+{
+    return std::memcmp (a, b, sizeof (double) * (size_t) numSamples) == 0;
+}
+
+// NaN goes to 0.
+double clipUnit (double x) noexcept
+{
+    return x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0;
+}
+
+template <typename Shape>
+void mapInPlace (double* const* channels, int numSamples, int numChannels, Shape shape) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
     {
-        const auto steps = std::floor (sampleRate * period);
+        auto* x = channels[ch];
 
-        if (! (steps >= 1.0 && steps <= (double) std::numeric_limits<int>::max()))
-            return 0;
-
-        return (int) steps;
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = shape (x[i]);
     }
-
-    // Bit for bit, so that the shapes give the same bits too.
-    bool samePhases (const double* a, const double* b, int numSamples) noexcept
-    {
-        return std::memcmp (a, b, sizeof (double) * (size_t) numSamples) == 0;
-    }
-
-    // NaN goes to 0.
-    double clipUnit (double x) noexcept { return x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0; }
-
-    template <typename Shape>
-    void mapInPlace (double* const* channels, int numSamples, int numChannels, Shape shape) noexcept
-    {
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* x = channels[ch];
-
-            for (int i = 0; i < numSamples; ++i)
-                x[i] = shape (x[i]);
-        }
-    }
+}
 } // namespace
 
 LFO::LFO()
@@ -64,8 +66,7 @@ void LFO::takeParameterChanges() noexcept
         return;
 
     // Indices stay inside their tables.
-    const auto roundedIn = [] (double v, int lo, int hi)
-    {
+    const auto roundedIn = [] (double v, int lo, int hi) {
         return (int) std::nearbyint (juce::jlimit ((double) lo, (double) hi, v));
     };
 
@@ -161,12 +162,12 @@ void LFO::process (double* const* channels, const float* sideChainSamples, int n
     // is rendered and copied.
     if (c == 2 && ! carriesState() && samePhases (channels[0], channels[1], n))
     {
-        renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, 1);
+        renderers[(size_t) waveform](*this, channels, sideChainSamples, n, 1);
         std::copy (channels[0], channels[0] + n, channels[1]);
         return;
     }
 
-    renderers[(size_t) waveform] (*this, channels, sideChainSamples, n, c);
+    renderers[(size_t) waveform](*this, channels, sideChainSamples, n, c);
 }
 
 void LFO::process (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
@@ -210,7 +211,9 @@ void LFO::renderSquare (LFO&, double* const* x, const float*, int n, int c) noex
     mapInPlace (x, n, c, [] (double p) { return p > 0.5 ? 1.0 : 0.0; });
 }
 
-void LFO::renderSawUp (LFO&, double* const*, const float*, int, int) noexcept {}
+void LFO::renderSawUp (LFO&, double* const*, const float*, int, int) noexcept
+{
+}
 
 void LFO::renderSawDown (LFO&, double* const* x, const float*, int n, int c) noexcept
 {
@@ -224,8 +227,7 @@ void LFO::renderExpUp (LFO&, double* const* x, const float*, int n, int c) noexc
 
 void LFO::renderExpDown (LFO&, double* const* x, const float*, int n, int c) noexcept
 {
-    mapInPlace (x, n, c, [] (double p)
-    {
+    mapInPlace (x, n, c, [] (double p) {
         const auto q = p * -1.0 + 1.0;
         return q * q;
     });

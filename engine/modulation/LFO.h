@@ -22,8 +22,19 @@ public:
 
     enum Waveform
     {
-        sine, triangle, square, sawUp, sawDown, expUp, expDown, stairsUp, stairsDown,
-        randomSmooth, randomSharp, sampleAndHold, sideChain
+        sine,
+        triangle,
+        square,
+        sawUp,
+        sawDown,
+        expUp,
+        expDown,
+        stairsUp,
+        stairsDown,
+        randomSmooth,
+        randomSharp,
+        sampleAndHold,
+        sideChain
     };
 
     LFO();
@@ -59,15 +70,13 @@ public:
     void process (double* const* channels, const float* sideChain, int numSamples, int numChannels) noexcept;
 
     // Same, with numSamples limited to both buffers' lengths.
-    void process (juce::AudioBuffer<double>& lfoBuffer,
-                  const juce::AudioBuffer<float>& sideChainBuffer,
+    void process (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
                   int numSamples) noexcept;
 
     // For a block whose output nobody reads: renders only the waveforms that carry state from
     // block to block (the random draws, the "Sidechain" follower), so that later blocks come out
     // as if this one had been rendered.
-    void skip (juce::AudioBuffer<double>& lfoBuffer,
-               const juce::AudioBuffer<float>& sideChainBuffer,
+    void skip (juce::AudioBuffer<double>& lfoBuffer, const juce::AudioBuffer<float>& sideChainBuffer,
                int numSamples) noexcept;
 
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
@@ -92,8 +101,8 @@ private:
     static void renderSideChain (LFO&, double* const*, const float*, int, int) noexcept;
 
     static constexpr std::array<Renderer, numWaveforms> renderers {
-        &LFO::renderSine,     &LFO::renderTriangle,   &LFO::renderSquare,       &LFO::renderSawUp,
-        &LFO::renderSawDown,  &LFO::renderExpUp,      &LFO::renderExpDown,      &LFO::renderStairsUp,
+        &LFO::renderSine,       &LFO::renderTriangle,     &LFO::renderSquare,      &LFO::renderSawUp,
+        &LFO::renderSawDown,    &LFO::renderExpUp,        &LFO::renderExpDown,     &LFO::renderStairsUp,
         &LFO::renderStairsDown, &LFO::renderRandomSmooth, &LFO::renderRandomSharp, &LFO::renderSampleAndHold,
         &LFO::renderSideChain
     };
@@ -103,7 +112,13 @@ private:
     void designSideChainFilter() noexcept;
     bool wrapped (int channel, double phaseNow) noexcept;
 
-    enum Slot { shapeSlot, numStepsSlot, rectifySlot, numSlots };
+    enum Slot
+    {
+        shapeSlot,
+        numStepsSlot,
+        rectifySlot,
+        numSlots
+    };
 
     int waveform = sine;
     double sampleRate = 1.0;

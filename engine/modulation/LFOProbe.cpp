@@ -2,7 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-void LFOProbe::prepare (double) noexcept {}
+void LFOProbe::prepare (double) noexcept
+{
+}
 
 void LFOProbe::feed (const double* samples, int numSamples) noexcept
 {

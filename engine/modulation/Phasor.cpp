@@ -14,25 +14,25 @@
 
 namespace
 {
-    // The ends of "speedHz" in double precision (the parameter's 0.01 is the nearest float).
-    constexpr double minSpeedHz = 0.01;
-    constexpr double maxSpeedHz = 50.0;
+// The ends of "speedHz" in double precision (the parameter's 0.01 is the nearest float).
+constexpr double minSpeedHz = 0.01;
+constexpr double maxSpeedHz = 50.0;
 
-    // The integer cast is the fast path for ordinary phases; std::trunc covers any size.
-    double fractionOf (double x) noexcept
-    {
-        // Phases and offsets stay below 3: subtracting whole cycles is exact and cheap.
-        if (x >= 0.0 && x < 3.0)
-            return x >= 2.0 ? x - 2.0 : (x >= 1.0 ? x - 1.0 : x);
-        if (x >= 0.0 && x < 1.0e15)
-            return x - (double) (juce::int64) x;
-        return x - std::trunc (x);
-    }
+// The integer cast is the fast path for ordinary phases; std::trunc covers any size.
+double fractionOf (double x) noexcept
+{
+    // Phases and offsets stay below 3: subtracting whole cycles is exact and cheap.
+    if (x >= 0.0 && x < 3.0)
+        return x >= 2.0 ? x - 2.0 : (x >= 1.0 ? x - 1.0 : x);
+    if (x >= 0.0 && x < 1.0e15)
+        return x - (double) (juce::int64) x;
+    return x - std::trunc (x);
+}
 
-    double sanitisedTempo (double bpm) noexcept
-    {
-        return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackTempoBpm;
-    }
+double sanitisedTempo (double bpm) noexcept
+{
+    return (std::isfinite (bpm) && bpm > 0.0) ? bpm : fallbackTempoBpm;
+}
 } // namespace
 
 Phasor::Phasor()

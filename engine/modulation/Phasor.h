@@ -66,7 +66,14 @@ private:
     void applyLfoSync (double value) noexcept;
     void applyPhaseDelta (double value) noexcept;
 
-    enum Slot { speedHzSlot, speedSyncSlot, lfoSyncSlot, phaseDeltaSlot, numSlots };
+    enum Slot
+    {
+        speedHzSlot,
+        speedSyncSlot,
+        lfoSyncSlot,
+        phaseDeltaSlot,
+        numSlots
+    };
 
     TickFunction tickFunction = &Phasor::advanceFree;
     bool synced = false;

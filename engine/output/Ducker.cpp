@@ -5,28 +5,28 @@
 
 namespace
 {
-    constexpr double gainSmoothingHz = 200.0;
+constexpr double gainSmoothingHz = 200.0;
 
-    // A rectified side chain is held to this (+60 dB): enough to duck fully, and far
-    // from overflow in the filters and the knee.
-    constexpr float maxSideChainLevel = 1000.0f;
+// A rectified side chain is held to this (+60 dB): enough to duck fully, and far
+// from overflow in the filters and the knee.
+constexpr float maxSideChainLevel = 1000.0f;
 
-    juce::IIRCoefficients lowPassFor (double sampleRate, double cutoff) noexcept
+juce::IIRCoefficients lowPassFor (double sampleRate, double cutoff) noexcept
+{
+    // Keeps the design stable at low sample rates.
+    return juce::IIRCoefficients::makeLowPass (sampleRate,
+                                               juce::jmin (cutoff, MultiBiquad::highestDesignRatio * sampleRate));
+}
+
+// |x|, with NaN taken as silence so it never reaches the filters.
+void rectify (float* s, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
     {
-        // Keeps the design stable at low sample rates.
-        return juce::IIRCoefficients::makeLowPass (sampleRate,
-                                                   juce::jmin (cutoff, MultiBiquad::highestDesignRatio * sampleRate));
+        const auto a = std::abs (s[i]);
+        s[i] = a <= maxSideChainLevel ? a : (a > maxSideChainLevel ? maxSideChainLevel : 0.0f);
     }
-
-    // |x|, with NaN taken as silence so it never reaches the filters.
-    void rectify (float* s, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const auto a = std::abs (s[i]);
-            s[i] = a <= maxSideChainLevel ? a : (a > maxSideChainLevel ? maxSideChainLevel : 0.0f);
-        }
-    }
+}
 } // namespace
 
 Ducker::Ducker()

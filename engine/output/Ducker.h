@@ -50,7 +50,14 @@ private:
     void updateKneeFactor() noexcept;
     void applyRelease (float* s, int n) noexcept;
 
-    enum Slot { thresholdSlot, duckAmtSlot, duckRelSlot, duckKneeSlot, numSlots };
+    enum Slot
+    {
+        thresholdSlot,
+        duckAmtSlot,
+        duckRelSlot,
+        duckKneeSlot,
+        numSlots
+    };
 
     float envelopeTime = 0.01f;
     double envelopeSampleRate = 1.0;

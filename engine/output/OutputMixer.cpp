@@ -6,10 +6,10 @@
 
 namespace
 {
-    float levelToGain (float decibels, float top) noexcept
-    {
-        return juce::Decibels::decibelsToGain (juce::jmin (decibels, top));
-    }
+float levelToGain (float decibels, float top) noexcept
+{
+    return juce::Decibels::decibelsToGain (juce::jmin (decibels, top));
+}
 } // namespace
 
 void OutputMixer::takeParameterChanges() noexcept
@@ -69,8 +69,8 @@ void OutputMixer::prepare (double sampleRate) noexcept
 
     const auto length = Ramp::steps (sampleRate, Ramp::shortSeconds);
 
-    for (auto* ramp : { &inputGainRamp, &dryRamp, &leftFromLeftRamp, &leftFromRightRamp,
-                        &rightFromLeftRamp, &rightFromRightRamp })
+    for (auto* ramp :
+         { &inputGainRamp, &dryRamp, &leftFromLeftRamp, &leftFromRightRamp, &rightFromLeftRamp, &rightFromRightRamp })
         ramp->reset (length);
 
     update();
@@ -84,8 +84,8 @@ void OutputMixer::applyInputGain (juce::AudioBuffer<float>& work, int numSamples
         inputGainRamp.applyGain (work, n);
 }
 
-void OutputMixer::process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
-                           int numSamples, int numMainOutputs) noexcept
+void OutputMixer::process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work, int numSamples,
+                           int numMainOutputs) noexcept
 {
     const auto numChannels = juce::jmin (numMainOutputs, main.getNumChannels());
     const auto n = juce::jmin (numSamples, main.getNumSamples(), work.getNumSamples());
@@ -121,12 +121,12 @@ void OutputMixer::processDry (juce::AudioBuffer<float>& main, int numChannels, i
 
 bool OutputMixer::wetIsRamping() const noexcept
 {
-    return leftFromLeftRamp.isSmoothing() || leftFromRightRamp.isSmoothing()
-        || rightFromLeftRamp.isSmoothing() || rightFromRightRamp.isSmoothing();
+    return leftFromLeftRamp.isSmoothing() || leftFromRightRamp.isSmoothing() || rightFromLeftRamp.isSmoothing()
+           || rightFromRightRamp.isSmoothing();
 }
 
-void OutputMixer::processWet (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
-                              int lastChannel, int n) noexcept
+void OutputMixer::processWet (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work, int lastChannel,
+                              int n) noexcept
 {
     if (work.getNumChannels() < 1)
     {

@@ -40,8 +40,8 @@ public:
     // End of the block: main holds the dry input on entry and the output on return;
     // work (channels 0 and 1) is the wet result. The wet left/right land on main
     // channels 0 and numMainOutputs - 1.
-    void process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
-                  int numSamples, int numMainOutputs) noexcept;
+    void process (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work, int numSamples,
+                  int numMainOutputs) noexcept;
 
     // Read by the block through applyInputGain; public so it can also be applied directly.
     juce::SmoothedValue<float> inputGainRamp;
@@ -49,14 +49,29 @@ public:
 private:
     void update() noexcept;
     void processDry (juce::AudioBuffer<float>& main, int numChannels, int n) noexcept;
-    void processWet (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work,
-                     int lastChannel, int n) noexcept;
+    void processWet (juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>& work, int lastChannel,
+                     int n) noexcept;
     bool wetIsRamping() const noexcept;
 
-    enum Slot { muteSlot, drywetSlot, polaritySlot, widthSlot, inputGainSlot, outputGainSlot, numSlots };
+    enum Slot
+    {
+        muteSlot,
+        drywetSlot,
+        polaritySlot,
+        widthSlot,
+        inputGainSlot,
+        outputGainSlot,
+        numSlots
+    };
 
     // The "polarity" choices: which wet output channels are inverted.
-    enum Polarity { invertNone = 0, invertLeft, invertRight, invertBoth };
+    enum Polarity
+    {
+        invertNone = 0,
+        invertLeft,
+        invertRight,
+        invertBoth
+    };
 
     float muteGain = 1.0f;
     float width = parameterDefault (ParamIDs::width);

@@ -40,7 +40,8 @@ namespace DocumentOpener
 {
 juce::File findOnPath (const juce::String& programName)
 {
-    const auto folders = juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
+    const auto folders =
+        juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {});
     for (const auto& folder : folders)
     {
         // Empty and relative entries would mean the working directory: never run from there.

@@ -61,8 +61,8 @@ bool replaceContent (const juce::File& target, const void* data, size_t size)
 
     auto complete = writeAll (fd, data, size) && fsync (fd) == 0;
     complete = (close (fd) == 0) && complete;
-    complete = complete
-               && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    complete =
+        complete && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 
     if (! complete)
     {

@@ -62,7 +62,8 @@ std::vector<Listed> listVisible (const std::string& folderPath, const juce::Stri
 } // namespace
 
 PresetsHandler::PresetsHandler (juce::AudioProcessor& owner, const ProcessingThread& ownerProcessingThread)
-    : processor (owner), processingThread (ownerProcessingThread)
+    : processor (owner),
+      processingThread (ownerProcessingThread)
 {
     startTimer (deliveryIntervalMs);
 }

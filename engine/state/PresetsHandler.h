@@ -23,8 +23,7 @@ class PopupMenu;
 // timer or the next state save turns into the "*". Every report to the listener happens on the
 // message thread. The two strings may be read and set from the message thread and a host's state
 // thread, never from the audio thread.
-class PresetsHandler : public juce::AudioProcessorValueTreeState::Listener,
-                       private juce::Timer
+class PresetsHandler : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
 {
 public:
     inline static const juce::String defaultProgramName { "Default program" };

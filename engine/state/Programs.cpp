@@ -10,11 +10,12 @@ const juce::StringArray& Programs::defaultProgramOrder()
 {
     using namespace ParamIDs;
     static const juce::StringArray ids {
-        drywet, mute, width, polarity, midiImp, inputGain, outputGain, lfoSync, speedHz, speedSync, shape,
-        phaseDelta, numSteps, rectSCinLFO, feedback, xtalk, levelDelta, timeDelta, timeSmoothing,
-        timeLinSmoothing, timeSmtRatio, timeUnit, timeModAmt, timeMTName, timeSmpName, timeMS, timeHZ, timeBPM,
-        timeNN, timeTune, FxRouting, FxType, LPF, HPF, Saturation, midiTap, amLen, amAmount, threshold, duckAmt,
-        duckRel, duckSide, duckKnee, interpolation, monoInput
+        drywet,      mute,      width,         polarity,         midiImp,      inputGain,   outputGain, lfoSync,
+        speedHz,     speedSync, shape,         phaseDelta,       numSteps,     rectSCinLFO, feedback,   xtalk,
+        levelDelta,  timeDelta, timeSmoothing, timeLinSmoothing, timeSmtRatio, timeUnit,    timeModAmt, timeMTName,
+        timeSmpName, timeMS,    timeHZ,        timeBPM,          timeNN,       timeTune,    FxRouting,  FxType,
+        LPF,         HPF,       Saturation,    midiTap,          amLen,        amAmount,    threshold,  duckAmt,
+        duckRel,     duckSide,  duckKnee,      interpolation,    monoInput
     };
     return ids;
 }

@@ -176,7 +176,8 @@ juce::ValueTree StateBlob::buildParameterState (const juce::XmlElement& document
     {
         juce::ValueTree entry (paramType);
         entry.setProperty (idProperty, id, nullptr);
-        entry.setProperty (valueProperty, loadedValue (*parameters.getParameter (id), findEntry (document, id)), nullptr);
+        entry.setProperty (valueProperty, loadedValue (*parameters.getParameter (id), findEntry (document, id)),
+                           nullptr);
         state.appendChild (entry, nullptr);
     }
 

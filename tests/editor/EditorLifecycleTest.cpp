@@ -55,8 +55,8 @@ private:
     void automate()
     {
         // The parameters whose changes the editor reacts to, and a few it only shows.
-        const juce::String ids[] { ParamIDs::timeUnit, ParamIDs::timeMS, ParamIDs::timeHZ, ParamIDs::duckAmt,
-                                   ParamIDs::lfoSync, ParamIDs::feedback, ParamIDs::Saturation, ParamIDs::timeModAmt };
+        const juce::String ids[] { ParamIDs::timeUnit, ParamIDs::timeMS,   ParamIDs::timeHZ,     ParamIDs::duckAmt,
+                                   ParamIDs::lfoSync,  ParamIDs::feedback, ParamIDs::Saturation, ParamIDs::timeModAmt };
         juce::Random random (2);
         while (running)
         {
@@ -74,7 +74,7 @@ private:
 
 std::vector<const Probe*> editorProbes (VandrelAudioProcessor& p)
 {
-    return { &p.outputProbeLeft, &p.outputProbeRight, &p.lfoProbeLeft, &p.lfoProbeRight,
+    return { &p.outputProbeLeft,    &p.outputProbeRight,       &p.lfoProbeLeft, &p.lfoProbeRight,
              p.getSideChainProbe(), p.getGainReductionProbe(), &p.pitchProbe };
 }
 
@@ -126,9 +126,16 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
     ProcessorHarness harness (48000.0, 256);
     BusyProcessor busy (harness);
 
-    enum class OnTop { presetsMenu, loadDialog, popUpMenu, messageBox, valueBoxBeingEdited };
-    for (const auto onTop : { OnTop::presetsMenu, OnTop::loadDialog, OnTop::popUpMenu, OnTop::messageBox,
-                              OnTop::valueBoxBeingEdited })
+    enum class OnTop
+    {
+        presetsMenu,
+        loadDialog,
+        popUpMenu,
+        messageBox,
+        valueBoxBeingEdited
+    };
+    for (const auto onTop :
+         { OnTop::presetsMenu, OnTop::loadDialog, OnTop::popUpMenu, OnTop::messageBox, OnTop::valueBoxBeingEdited })
     {
         SCOPED_TRACE ((int) onTop);
         std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
@@ -142,8 +149,7 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         auto* knob = main.findKnob ("Feedback");
         ASSERT_NE (knob, nullptr);
 
-        auto clickInMenuBar = [&main] (const char* buttonName)
-        {
+        auto clickInMenuBar = [&main] (const char* buttonName) {
             auto* bar = main.findChild ("Menu bar");
             ASSERT_NE (bar, nullptr);
             for (auto* c : bar->getChildren())
@@ -157,8 +163,12 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         switch (onTop)
         {
             // The menu bar's own: its presets menu and its file chooser.
-            case OnTop::presetsMenu: clickInMenuBar ("Presets button"); break;
-            case OnTop::loadDialog: clickInMenuBar ("Load button"); break;
+            case OnTop::presetsMenu:
+                clickInMenuBar ("Presets button");
+                break;
+            case OnTop::loadDialog:
+                clickInMenuBar ("Load button");
+                break;
 
             case OnTop::popUpMenu:
             {

@@ -205,8 +205,7 @@ TEST_F (EditorBehaviour, KnobsAreLitExactlyWhenTheyHaveAnEffect)
 {
     using Settings = std::vector<std::pair<juce::String, float>>;
     const juce::StringArray defaultsLit { "Time (ms)", "Time unit", "Glide", "Dry Wet" };
-    auto with = [&defaultsLit] (juce::StringArray more)
-    {
+    auto with = [&defaultsLit] (juce::StringArray more) {
         more.addArray (defaultsLit);
         return more;
     };
@@ -220,34 +219,44 @@ TEST_F (EditorBehaviour, KnobsAreLitExactlyWhenTheyHaveAnEffect)
     } cases[] {
         { "defaults", {}, defaultsLit },
         { "AM only lights the LFO rate", { { amAmount, 0.5f } }, with ({ "AM amount", "LFO freq." }) },
-        { "modulation lights rate and shape", { { timeModAmt, 10.0f } }, with ({ "Mod amount", "LFO freq.", "LFO shape" }) },
+        { "modulation lights rate and shape",
+          { { timeModAmt, 10.0f } },
+          with ({ "Mod amount", "LFO freq.", "LFO shape" }) },
         { "phase needs modulation", { { phaseDelta, 0.5f } }, defaultsLit },
-        { "phase with modulation", { { timeModAmt, 10.0f }, { phaseDelta, 0.5f } },
+        { "phase with modulation",
+          { { timeModAmt, 10.0f }, { phaseDelta, 0.5f } },
           with ({ "Mod amount", "LFO freq.", "LFO shape", "Phase delta" }) },
         { "synced rate", { { lfoSync, 1.0f }, { amAmount, 0.5f } }, with ({ "AM amount", "LFO speed" }) },
         { "no delay time", { { timeMS, 0.0f } }, { "Dry Wet" } },
-        { "no delay time, modulated", { { timeMS, 0.0f }, { timeModAmt, 10.0f } },
+        { "no delay time, modulated",
+          { { timeMS, 0.0f }, { timeModAmt, 10.0f } },
           { "Time unit", "Mod amount", "LFO freq.", "LFO shape", "Dry Wet" } },
-        { "no delay time, a time delta", { { timeMS, 0.0f }, { timeDelta, 5.0f } },
+        { "no delay time, a time delta",
+          { { timeMS, 0.0f }, { timeDelta, 5.0f } },
           { "Time delta", "Time unit", "Glide", "Dry Wet" } },
         { "MIDI unit", { { timeUnit, 6.0f } }, { "Time unit", "Glide", "Dry Wet" } },
         { "MIDI unit without glide", { { timeUnit, 6.0f }, { timeSmoothing, 0.0f } }, { "Time unit", "Dry Wet" } },
-        { "MIDI unit, transposed", { { timeUnit, 6.0f }, { timeTune, 0.5f } }, { "Fine tune", "Time unit", "Glide", "Dry Wet" } },
+        { "MIDI unit, transposed",
+          { { timeUnit, 6.0f }, { timeTune, 0.5f } },
+          { "Fine tune", "Time unit", "Glide", "Dry Wet" } },
         { "Hz unit", { { timeUnit, 4.0f } }, { "Time (Hz)", "Time unit", "Glide", "Dry Wet" } },
         { "samples unit at 0", { { timeUnit, 1.0f }, { timeSmpName, 0.0f } }, { "Dry Wet" } },
         { "ducking", { { duckAmt, 0.5f } }, with ({ "Ducking amount", "Ducking release", "Ducking threshold" }) },
         { "filters open", { { FxRouting, 1.0f }, { feedback, 0.5f } }, with ({ "Feedback" }) },
-        { "saturation in an empty loop", { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.0f } },
-          with ({}) },
-        { "saturation in a feedback loop", { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.5f } },
+        { "saturation in an empty loop", { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.0f } }, with ({}) },
+        { "saturation in a feedback loop",
+          { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.5f } },
           with ({ "Feedback", "FX topology", "Saturation", "Saturation type" }) },
-        { "and a high-pass", { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.5f }, { HPF, 100.0f } },
+        { "and a high-pass",
+          { { Saturation, 0.3f }, { FxRouting, 1.0f }, { feedback, 0.5f }, { HPF, 100.0f } },
           with ({ "Feedback", "FX topology", "Saturation", "Saturation type", "HPF freq." }) },
-        { "low-pass before the delay", { { LPF, 5000.0f }, { FxRouting, 0.0f } }, with ({ "FX topology", "LPF freq." }) },
+        { "low-pass before the delay",
+          { { LPF, 5000.0f }, { FxRouting, 0.0f } },
+          with ({ "FX topology", "LPF freq." }) },
         { "cross-talk needs feedback", { { xtalk, 0.5f } }, defaultsLit },
         { "cross-talk with feedback", { { xtalk, 0.5f }, { feedback, -0.5f } }, with ({ "Feedback", "X-Talk" }) },
-        { "width, polarity, levels", { { width, 0.5f }, { polarity, 1.0f }, { levelDelta, 0.2f }, { inputGain, -3.0f },
-                                       { outputGain, 3.0f } },
+        { "width, polarity, levels",
+          { { width, 0.5f }, { polarity, 1.0f }, { levelDelta, 0.2f }, { inputGain, -3.0f }, { outputGain, 3.0f } },
           with ({ "Stereo width", "Channels polarity", "Level delta", "Input gain", "Output gain" }) },
     };
 
@@ -274,8 +283,7 @@ TEST_F (EditorBehaviour, PaintDrawsKnobsLitAndDim)
 {
     set (ParamIDs::xtalk, 0.5f);
     open();
-    auto faceAt = [this] (const char* name)
-    {
+    auto faceAt = [this] (const char* name) {
         const auto bounds = knob (name).getBounds().toFloat();
         const auto radius = bounds.getWidth() / 2.0f - 2.5f;
         const auto image = ComponentHarness::render (*editor);
@@ -310,7 +318,7 @@ TEST (EditorSampleRate, TimeGaugeFollowsTheProcessorsRate)
 TEST_F (EditorBehaviour, DisplaysSwitchTheirProbesOnWhileOpen)
 {
     auto& p = harness.processor;
-    const Probe* probes[] { &p.outputProbeLeft, &p.outputProbeRight, &p.lfoProbeLeft, &p.lfoProbeRight,
+    const Probe* probes[] { &p.outputProbeLeft,    &p.outputProbeRight,       &p.lfoProbeLeft, &p.lfoProbeRight,
                             p.getSideChainProbe(), p.getGainReductionProbe(), &p.pitchProbe };
 
     for (const auto* probe : probes)

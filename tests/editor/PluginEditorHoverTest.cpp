@@ -205,7 +205,8 @@ TEST_F (EditorHover, TypingIsKeptAndToldToTheHostOnce)
         field().insertTextAtCaret (keys);
         ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     }
-    const auto typed = "Current settings are based on the default program. Click here to enter a description. and more words";
+    const auto typed =
+        "Current settings are based on the default program. Click here to enter a description. and more words";
     EXPECT_EQ (description(), typed);
 
     // Once typing pauses, one notice.

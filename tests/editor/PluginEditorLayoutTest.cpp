@@ -22,18 +22,28 @@ bool isOfKind (juce::Component& c, ChildKind kind)
 {
     switch (kind)
     {
-        case ChildKind::gauge: return dynamic_cast<GaugeDrawing*> (&c) != nullptr;
-        case ChildKind::infoBox: return dynamic_cast<InfoBox*> (&c) != nullptr;
-        case ChildKind::knob: return dynamic_cast<MySlider*> (&c) != nullptr;
+        case ChildKind::gauge:
+            return dynamic_cast<GaugeDrawing*> (&c) != nullptr;
+        case ChildKind::infoBox:
+            return dynamic_cast<InfoBox*> (&c) != nullptr;
+        case ChildKind::knob:
+            return dynamic_cast<MySlider*> (&c) != nullptr;
         case ChildKind::toggle:
-        case ChildKind::lockToggle: return dynamic_cast<juce::ToggleButton*> (&c) != nullptr;
+        case ChildKind::lockToggle:
+            return dynamic_cast<juce::ToggleButton*> (&c) != nullptr;
         case ChildKind::button:
-        case ChildKind::moreSettingsButton: return dynamic_cast<juce::TextButton*> (&c) != nullptr;
-        case ChildKind::led: return dynamic_cast<LED*> (&c) != nullptr;
-        case ChildKind::meter: return dynamic_cast<RMeter*> (&c) != nullptr;
-        case ChildKind::descriptionField: return dynamic_cast<DescriptionField*> (&c) != nullptr;
-        case ChildKind::menuBar: return dynamic_cast<MenuBar*> (&c) != nullptr;
-        case ChildKind::advancedPanel: return dynamic_cast<ExtraParametersEditor*> (&c) != nullptr;
+        case ChildKind::moreSettingsButton:
+            return dynamic_cast<juce::TextButton*> (&c) != nullptr;
+        case ChildKind::led:
+            return dynamic_cast<LED*> (&c) != nullptr;
+        case ChildKind::meter:
+            return dynamic_cast<RMeter*> (&c) != nullptr;
+        case ChildKind::descriptionField:
+            return dynamic_cast<DescriptionField*> (&c) != nullptr;
+        case ChildKind::menuBar:
+            return dynamic_cast<MenuBar*> (&c) != nullptr;
+        case ChildKind::advancedPanel:
+            return dynamic_cast<ExtraParametersEditor*> (&c) != nullptr;
     }
     return false;
 }
@@ -150,10 +160,13 @@ TEST_F (EditorLayoutTest, EachKnobIsSetUpFromItsRowAndItsParameter)
 
     // Fixed suffixes; the two that follow the time unit read " ms" at the default unit.
     const std::pair<const char*, const char*> suffixes[] {
-        { "Time (ms)", " ms" }, { "Glide", " s" },     { "LFO freq.", " Hz" },  { "Input gain", " dB" },
-        { "Time (NN)", " NN" }, { "Fine tune", " St" }, { "Time (samples)", " smp" }, { "Distance (meters)", " m" },
-        { "Time delta", " ms" }, { "Mod amount", " ms" }, { "Feedback", "" },   { "LFO speed", "" },
-        { "Time (tempo)", "" },  { "Ducking threshold", " dB" },
+        { "Time (ms)", " ms" },       { "Glide", " s" },
+        { "LFO freq.", " Hz" },       { "Input gain", " dB" },
+        { "Time (NN)", " NN" },       { "Fine tune", " St" },
+        { "Time (samples)", " smp" }, { "Distance (meters)", " m" },
+        { "Time delta", " ms" },      { "Mod amount", " ms" },
+        { "Feedback", "" },           { "LFO speed", "" },
+        { "Time (tempo)", "" },       { "Ducking threshold", " dB" },
     };
     for (const auto& [name, suffix] : suffixes)
         EXPECT_EQ (knob (name).getTextValueSuffix(), suffix) << name;
@@ -232,8 +245,8 @@ TEST_F (EditorLayoutTest, EveryBoundControlFollowsAndSetsItsParameter)
 
     // The advanced panel's nine and the note priority have no control here.
     for (const auto& id : { ParamIDs::interpolation, ParamIDs::timeSmtRatio, ParamIDs::numSteps, ParamIDs::amLen,
-                            ParamIDs::duckKnee, ParamIDs::timeLinSmoothing, ParamIDs::duckSide,
-                            ParamIDs::rectSCinLFO, ParamIDs::monoInput, ParamIDs::voicesteal })
+                            ParamIDs::duckKnee, ParamIDs::timeLinSmoothing, ParamIDs::duckSide, ParamIDs::rectSCinLFO,
+                            ParamIDs::monoInput, ParamIDs::voicesteal })
         EXPECT_EQ (std::count_if (attachmentOrder().begin(), attachmentOrder().end(),
                                   [&id] (const juce::String* bound) { return *bound == id; }),
                    0)
@@ -350,14 +363,16 @@ TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
     open();
     juce::StringArray withText;
     for (auto* c : editor->getChildren())
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (c); client != nullptr && client->getTooltip().isNotEmpty())
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (c);
+            client != nullptr && client->getTooltip().isNotEmpty())
             withText.add (c->getName());
 
     juce::StringArray expected;
     for (const auto& help : helpTexts())
     {
         expected.add (help.control);
-        EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient&> (child (help.control)).getTooltip(), help.text) << help.control;
+        EXPECT_EQ (dynamic_cast<juce::SettableTooltipClient&> (child (help.control)).getTooltip(), help.text)
+            << help.control;
     }
     withText.sort (false);
     expected.sort (false);
@@ -370,7 +385,8 @@ TEST_F (EditorLayoutTest, HelpTextsAreSetOnExactlyTheirControls)
     EXPECT_EQ (knob ("Saturation type").getTooltip(),
                "Saturation type. Realistic effects are achieved by setting a Saturation Amount <= 0.5 and Routing = "
                "\"fbk+out\".");
-    EXPECT_EQ (dynamic_cast<juce::Button&> (child ("DW Lock")).getTooltip(), "Dry/Wet Lock (useful when browsing presets)");
+    EXPECT_EQ (dynamic_cast<juce::Button&> (child ("DW Lock")).getTooltip(),
+               "Dry/Wet Lock (useful when browsing presets)");
 
     // The order they are set in, in a few places: the time knobs first, "LPF freq." before
     // "Saturation", the buttons last.
@@ -417,7 +433,8 @@ TEST_F (EditorLayoutTest, ButtonsAndFieldStartAsSetUp)
     auto& field = dynamic_cast<juce::TextEditor&> (child ("Program description"));
     EXPECT_FALSE (field.isMultiLine());
     EXPECT_FALSE (field.isReadOnly());
-    EXPECT_EQ (field.getText(), "Current settings are based on the default program. Click here to enter a description.");
+    EXPECT_EQ (field.getText(),
+               "Current settings are based on the default program. Click here to enter a description.");
     EXPECT_EQ (field.findColour (juce::TextEditor::textColourId).getARGB(), 0x80ffffffu);
     for (const auto id : { juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
                            juce::TextEditor::focusedOutlineColourId })
@@ -436,7 +453,9 @@ TEST_F (EditorLayoutTest, GaugesAreCentredAndTypedWithTheProcessorsRate)
         const char* name;
         int type;
         float x, y;
-    } expected[] { { "Time gauge", 4, 116.0f, 118.5f }, { "Feedback gauge", 1, 116.0f, 118.5f }, { "DryWet gauge", 0, 116.0f, 119.0f } };
+    } expected[] { { "Time gauge", 4, 116.0f, 118.5f },
+                   { "Feedback gauge", 1, 116.0f, 118.5f },
+                   { "DryWet gauge", 0, 116.0f, 119.0f } };
 
     for (const auto& e : expected)
     {

@@ -66,8 +66,8 @@ TEST_F (WrapperTest, OpensAtTheStoredScaleWithTheResetButtonInTheCorner)
     } cases[] {
         { {}, 1060, 525, "100%", { 995, 502, 45, 22 } },
         { 1.0, 1060, 525, "100%", { 995, 502, 45, 22 } },
-        { 0.75, 795, 394, "75%", { 741, 377, 34, 16 } },    // 393.75 rounds up
-        { 1.5, 1590, 788, "150%", { 1502, 754, 68, 33 } },  // 787.5 rounds to even
+        { 0.75, 795, 394, "75%", { 741, 377, 34, 16 } }, // 393.75 rounds up
+        { 1.5, 1590, 788, "150%", { 1502, 754, 68, 33 } }, // 787.5 rounds to even
         { 2.0, 2120, 1050, "200%", { 2010, 1004, 90, 44 } },
         { 1.2000000476837158, 1272, 630, "120%", { 1198, 603, 54, 26 } },
     };
@@ -110,8 +110,8 @@ TEST_F (WrapperTest, UnusableStoredRatiosOpenAtAUsableScale)
         int width;
     } cases[] {
         // Texts as the file could hold them: JUCE reads what is not a number as 0.
-        { 0.0, 1060 }, { -1.0, 1060 }, { "not a number", 1060 }, { "nan", 1060 }, { "inf", 1060 }, { "1e999", 1060 },
-        { "-1e999", 1060 }, { 1.0e300, 2120 }, { 0.1, 795 }, { 2.5, 2120 },
+        { 0.0, 1060 },     { -1.0, 1060 },     { "not a number", 1060 }, { "nan", 1060 }, { "inf", 1060 },
+        { "1e999", 1060 }, { "-1e999", 1060 }, { 1.0e300, 2120 },        { 0.1, 795 },    { 2.5, 2120 },
     };
 
     for (const auto& c : cases)
@@ -159,7 +159,9 @@ TEST_F (WrapperTest, SizesOutsideTheLimitsAreNotStored)
     auto* settings = wrapper->sizeSettings();
     ASSERT_EQ (settings->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.5);
 
-    const std::pair<int, int> sizes[] { { 0, 0 }, { 100, 50 }, { 794, 393 }, { 2121, 1051 }, { 3840, 2160 }, { 1000, 0 } };
+    const std::pair<int, int> sizes[] {
+        { 0, 0 }, { 100, 50 }, { 794, 393 }, { 2121, 1051 }, { 3840, 2160 }, { 1000, 0 }
+    };
     for (const auto& [width, height] : sizes)
     {
         wrapper->setSize (width, height);

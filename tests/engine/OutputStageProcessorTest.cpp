@@ -77,10 +77,10 @@ TEST (OutputStageProcessorTest, WidthRotatesTheWetImage)
         double left, right;
     } cases[] = {
         { 1.0f, 1.0, 0.5 },
-        { -1.0f, 0.5, 1.0 },                    // swapped
-        { 0.0f, half * 1.5, half * 1.5 },       // mono sum
-        { 2.0f, half * 0.5, -half * 0.5 },      // side only
-        { -2.0f, -half * 0.5, half * 0.5 },     // side only, inverted
+        { -1.0f, 0.5, 1.0 }, // swapped
+        { 0.0f, half * 1.5, half * 1.5 }, // mono sum
+        { 2.0f, half * 0.5, -half * 0.5 }, // side only
+        { -2.0f, -half * 0.5, half * 0.5 }, // side only, inverted
     };
 
     for (const auto& c : cases)
@@ -132,15 +132,15 @@ TEST (OutputStageProcessorTest, DuckerListensToTheExternalSideChainWhenAsked)
     } cases[] = {
         { true, true, 0.1f, 0.5f, ducked },
         { false, true, 0.1f, 0.5f, 1.0 }, // main sum 0.2 lies below the threshold
-        { true, true, 0.5f, 0.0f, 1.0 },  // a loud main input does not duck an external side chain
+        { true, true, 0.5f, 0.0f, 1.0 }, // a loud main input does not duck an external side chain
         { false, true, 0.5f, 0.0f, ducked },
         { true, false, 0.5f, 0.0f, ducked }, // no side-chain bus: the main input it is
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.duckSide ? "external " : "internal ") + juce::String (c.main) + " / " + juce::String (c.side)
-                      + (c.sideChainBus ? "" : ", bus disabled"));
+        SCOPED_TRACE (juce::String (c.duckSide ? "external " : "internal ") + juce::String (c.main) + " / "
+                      + juce::String (c.side) + (c.sideChainBus ? "" : ", bus disabled"));
         ProcessorHarness h (48000.0, 512);
         if (! c.sideChainBus)
         {
@@ -148,12 +148,16 @@ TEST (OutputStageProcessorTest, DuckerListensToTheExternalSideChainWhenAsked)
             layout.inputBuses.getReference (1) = juce::AudioChannelSet::disabled();
             ASSERT_TRUE (h.processor.setBusesLayout (layout));
         }
-        configure (h, { { ID::drywet, 1.0f }, { ID::timeMS, 10.0f }, { ID::duckAmt, 1.0f }, { ID::threshold, -6.0f },
+        configure (h, { { ID::drywet, 1.0f },
+                        { ID::timeMS, 10.0f },
+                        { ID::duckAmt, 1.0f },
+                        { ID::threshold, -6.0f },
                         { ID::duckSide, c.duckSide ? 1.0f : 0.0f } });
 
         juce::AudioBuffer<float> input (4, 12000); // 0.25 s: filters settled
         for (int ch = 0; ch < 4; ++ch)
-            juce::FloatVectorOperations::fill (input.getWritePointer (ch), ch < 2 ? c.main : c.side, input.getNumSamples());
+            juce::FloatVectorOperations::fill (input.getWritePointer (ch), ch < 2 ? c.main : c.side,
+                                               input.getNumSamples());
 
         // The single-precision filters settle within a fraction of a percent of the ideal level.
         const auto out = h.run (input);

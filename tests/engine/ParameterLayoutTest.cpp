@@ -8,7 +8,13 @@
 
 namespace
 {
-enum class Kind { Float, Int, Bool, Choice };
+enum class Kind
+{
+    Float,
+    Int,
+    Bool,
+    Choice
+};
 
 struct ParameterRow
 {
@@ -17,7 +23,7 @@ struct ParameterRow
     Kind kind;
     float start, end, defaultValue;
     float normalised; // a probe point mapped through the range
-    float expected;   // its value, computed by hand from the range and skew
+    float expected; // its value, computed by hand from the range and skew
 };
 
 // Every parameter in host order. Probe values: start + (end - start) * p^(1/skew), snapped;
@@ -102,10 +108,18 @@ TEST_F (ParameterLayoutTest, HostSeesTheFortySixParametersInOrder)
 
         switch (row.kind)
         {
-            case Kind::Float: EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr); break;
-            case Kind::Int: EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (p), nullptr); break;
-            case Kind::Bool: EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr); break;
-            case Kind::Choice: EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (p), nullptr); break;
+            case Kind::Float:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+                break;
+            case Kind::Int:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (p), nullptr);
+                break;
+            case Kind::Bool:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+                break;
+            case Kind::Choice:
+                EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (p), nullptr);
+                break;
         }
     }
 }
@@ -144,12 +158,14 @@ TEST_F (ParameterLayoutTest, OnlyTimeTuneAndTimeDeltaSkewSymmetrically)
 
 TEST_F (ParameterLayoutTest, FloatsSnapToTheirInterval)
 {
-    const struct { const char* id; float in; float snapped; } cases[] = {
-        { "timeMS", 100.3f, 100.5f },
-        { "timeDelta", 10.4f, 10.0f },
-        { "drywet", 0.12345f, 0.123f },
-        { "timeSmpName", 16384.4f, 16384.0f },
-        { "numSteps", 1.0f, 2.0f },
+    const struct
+    {
+        const char* id;
+        float in;
+        float snapped;
+    } cases[] = {
+        { "timeMS", 100.3f, 100.5f },          { "timeDelta", 10.4f, 10.0f }, { "drywet", 0.12345f, 0.123f },
+        { "timeSmpName", 16384.4f, 16384.0f }, { "numSteps", 1.0f, 2.0f },
     };
     for (const auto& c : cases)
     {
@@ -160,8 +176,17 @@ TEST_F (ParameterLayoutTest, FloatsSnapToTheirInterval)
 
 TEST_F (ParameterLayoutTest, SwitchesHoldExactlyZeroOrOne)
 {
-    const struct { float sent; float held; } cases[] = {
-        { 0.68f, 1.0f }, { 0.36f, 0.0f }, { 0.5f, 1.0f }, { 0.4999f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 0.0f },
+    const struct
+    {
+        float sent;
+        float held;
+    } cases[] = {
+        { 0.68f, 1.0f },
+        { 0.36f, 0.0f },
+        { 0.5f, 1.0f },
+        { 0.4999f, 0.0f },
+        { 1.0f, 1.0f },
+        { 0.0f, 0.0f },
         { std::numeric_limits<float>::quiet_NaN(), 0.0f },
     };
 
@@ -197,7 +222,8 @@ TEST_F (ParameterLayoutTest, ChoiceListsKeepTheirExactTexts)
     EXPECT_EQ (choicesOf ("voicesteal").joinIntoString (","), "Lowest,Highest,Oldest,Newest");
     EXPECT_EQ (choicesOf ("shape").joinIntoString (","),
                "Sine,Triangle,Square,Saw +,Saw -,Exp +,Exp -,Stair +,Stair -,S&H smth,S&H shrp,S&H,Sidechain");
-    EXPECT_EQ (choicesOf ("FxType").joinIntoString (","), "Tape,Bucket,Tube,Diode,Spring,Softclip,Gate,Quantize,Decimate");
+    EXPECT_EQ (choicesOf ("FxType").joinIntoString (","),
+               "Tape,Bucket,Tube,Diode,Spring,Softclip,Gate,Quantize,Decimate");
     EXPECT_EQ (choicesOf ("FxRouting").joinIntoString (","), "Before,Feedback,Fbk+Out,After");
     EXPECT_EQ (choicesOf ("polarity").joinIntoString (","), "None,Left,Right,Both");
     EXPECT_EQ (choicesOf ("interpolation").joinIntoString (","), "None,Linear,Allpass");

@@ -87,8 +87,10 @@ TEST (ProcessBlockTest, FractionalDelayFollowsEachInterpolator)
     {
         SCOPED_TRACE (interpolationNames[c.interpolation]);
         ProcessorHarness h (44100.0, 512);
-        configure (h, wetOnly + Settings { { ID::timeUnit, 5.0f }, { ID::timeNN, 69.0f },
-                                           { ID::interpolation, (float) c.interpolation } });
+        configure (h, wetOnly
+                          + Settings { { ID::timeUnit, 5.0f },
+                                       { ID::timeNN, 69.0f },
+                                       { ID::interpolation, (float) c.interpolation } });
 
         const auto out = h.run (impulseInput (1024, 1.0f, 1.0f));
         for (int ch = 0; ch < 2; ++ch)
@@ -105,18 +107,30 @@ TEST (ProcessBlockTest, FeedbackCrossTalkAndLevelDeltaShapeTheEchoes)
         float left, right;
         Expected expectedLeft, expectedRight;
     } cases[] = {
-        { "feedback 0.5", { { ID::feedback, 0.5f } }, 1.0f, 1.0f,
+        { "feedback 0.5",
+          { { ID::feedback, 0.5f } },
+          1.0f,
+          1.0f,
           { { 480, 1.0 }, { 960, 0.5 }, { 1440, 0.25 }, { 1920, 0.125 } },
           { { 480, 1.0 }, { 960, 0.5 }, { 1440, 0.25 }, { 1920, 0.125 } } },
-        { "feedback -0.5", { { ID::feedback, -0.5f } }, 1.0f, 1.0f,
+        { "feedback -0.5",
+          { { ID::feedback, -0.5f } },
+          1.0f,
+          1.0f,
           { { 480, 1.0 }, { 960, -0.5 }, { 1440, 0.25 }, { 1920, -0.125 } },
           { { 480, 1.0 }, { 960, -0.5 }, { 1440, 0.25 }, { 1920, -0.125 } } },
         // Whole cross-talk: each repeat changes sides.
-        { "x-talk 1", { { ID::feedback, 0.5f }, { ID::xtalk, 1.0f } }, 1.0f, 0.0f,
+        { "x-talk 1",
+          { { ID::feedback, 0.5f }, { ID::xtalk, 1.0f } },
+          1.0f,
+          0.0f,
           { { 480, 1.0 }, { 1440, 0.25 } },
           { { 960, 0.5 }, { 1920, 0.125 } } },
         // Half cross-talk: both halves into each side.
-        { "x-talk 0.5", { { ID::feedback, 0.5f }, { ID::xtalk, 0.5f } }, 1.0f, 0.0f,
+        { "x-talk 0.5",
+          { { ID::feedback, 0.5f }, { ID::xtalk, 0.5f } },
+          1.0f,
+          0.0f,
           { { 480, 1.0 }, { 960, 0.25 }, { 1440, 0.125 }, { 1920, 0.0625 } },
           { { 960, 0.25 }, { 1440, 0.125 }, { 1920, 0.0625 } } },
         { "level delta 0.25", { { ID::levelDelta, 0.25f } }, 1.0f, 1.0f, { { 480, 0.75 } }, { { 480, 1.0 } } },
@@ -165,8 +179,18 @@ TEST (ProcessBlockTest, EveryTimeUnitGivesItsDelay)
         int heldNote; // -1: none
         double left, right; // seconds
     } cases[] = {
-        { "Meters 10", { { ID::timeUnit, 0.0f }, { ID::timeMTName, 10.0f } }, noPlayHead, -1, 10 * 0.002914602156805596, 10 * 0.002914602156805596 },
-        { "Samples 1024", { { ID::timeUnit, 1.0f }, { ID::timeSmpName, 1024.0f } }, noPlayHead, -1, 1024 / rate, 1024 / rate },
+        { "Meters 10",
+          { { ID::timeUnit, 0.0f }, { ID::timeMTName, 10.0f } },
+          noPlayHead,
+          -1,
+          10 * 0.002914602156805596,
+          10 * 0.002914602156805596 },
+        { "Samples 1024",
+          { { ID::timeUnit, 1.0f }, { ID::timeSmpName, 1024.0f } },
+          noPlayHead,
+          -1,
+          1024 / rate,
+          1024 / rate },
         { "ms 500", { { ID::timeUnit, 2.0f }, { ID::timeMS, 500.0f } }, noPlayHead, -1, 0.5, 0.5 },
         { "ms 500, delta 100", { { ID::timeMS, 500.0f }, { ID::timeDelta, 100.0f } }, noPlayHead, -1, 0.5, 0.6 },
         { "ms 500, delta -100", { { ID::timeMS, 500.0f }, { ID::timeDelta, -100.0f } }, noPlayHead, -1, 0.6, 0.5 },
@@ -178,10 +202,20 @@ TEST (ProcessBlockTest, EveryTimeUnitGivesItsDelay)
         { "BPM at NaN bpm", { { ID::timeUnit, 3.0f }, { ID::timeBPM, 11.0f } }, nan, -1, 0.375, 0.375 },
         { "Hz 50", { { ID::timeUnit, 4.0f }, { ID::timeHZ, 50.0f } }, noPlayHead, -1, 0.02, 0.02 },
         { "NN 45", { { ID::timeUnit, 5.0f }, { ID::timeNN, 45.0f } }, noPlayHead, -1, 1.0 / 110.0, 1.0 / 110.0 },
-        { "NN 45, delta 1200 cents", { { ID::timeUnit, 5.0f }, { ID::timeNN, 45.0f }, { ID::timeDelta, 1200.0f } }, noPlayHead, -1, 1.0 / 110.0, 1.0 / 220.0 },
+        { "NN 45, delta 1200 cents",
+          { { ID::timeUnit, 5.0f }, { ID::timeNN, 45.0f }, { ID::timeDelta, 1200.0f } },
+          noPlayHead,
+          -1,
+          1.0 / 110.0,
+          1.0 / 220.0 },
         { "MIDI note 57", { { ID::timeUnit, 6.0f } }, noPlayHead, 57, semitone (57), semitone (57) },
         { "MIDI note 81", { { ID::timeUnit, 6.0f } }, noPlayHead, 81, semitone (81), semitone (81) },
-        { "MIDI note 57, tune +1", { { ID::timeUnit, 6.0f }, { ID::timeTune, 1.0f } }, noPlayHead, 57, semitone (58), semitone (58) },
+        { "MIDI note 57, tune +1",
+          { { ID::timeUnit, 6.0f }, { ID::timeTune, 1.0f } },
+          noPlayHead,
+          57,
+          semitone (58),
+          semitone (58) },
     };
 
     for (const auto& c : cases)
@@ -349,8 +383,10 @@ TEST (ProcessBlockTest, ResetRequestsClearTheLineBeforeTheBlock)
                       + juce::String (c.requests.empty() ? 0 : (int) c.requests.back()));
         ProcessorHarness h (48000.0, 512);
         // "Gate" at 0.5 passes the impulse and its first echoes.
-        configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::FxType, 6.0f },
-                                           { ID::Saturation, 0.5f } });
+        configure (
+            h, wetOnly
+                   + Settings {
+                       { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::FxType, 6.0f }, { ID::Saturation, 0.5f } });
 
         auto out = h.run (impulseInput (512, 1.0f, 1.0f));
         EXPECT_NEAR (out.getSample (0, 480), 1.0f, 1e-6);
@@ -385,8 +421,10 @@ TEST (ProcessBlockTest, MonoBusFeedsBothWorkChannelsAndIgnoresMonoInput)
 
         // Level delta 0.5 stores the left work channel at 0.5 and the right at 1; with one output
         // channel all four wet terms land on it: 0.25 * (0.5 + 1).
-        configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::levelDelta, 0.5f },
-                                           { ID::monoInput, monoInput ? 1.0f : 0.0f } });
+        configure (h, wetOnly
+                          + Settings { { ID::timeMS, 10.0f },
+                                       { ID::levelDelta, 0.5f },
+                                       { ID::monoInput, monoInput ? 1.0f : 0.0f } });
 
         juce::AudioBuffer<float> buffer (3, 512); // mono main, stereo side chain
         juce::AudioBuffer<float> out (1, 1024);
@@ -420,7 +458,8 @@ TEST (ProcessBlockTest, MonoInputSumsAStereoInput)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.monoInput ? "on " : "off ") + juce::String (c.left) + " / " + juce::String (c.right));
+        SCOPED_TRACE (juce::String (c.monoInput ? "on " : "off ") + juce::String (c.left) + " / "
+                      + juce::String (c.right));
         ProcessorHarness h (48000.0, 512);
         configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::monoInput, c.monoInput ? 1.0f : 0.0f } });
 
@@ -444,26 +483,22 @@ TEST (ProcessBlockTest, GateInEachRoutingMutesTheEchoesBelowItsThreshold)
         float level;
         double echoes[4];
     } cases[] = {
-        { 0, 1.0f, { 1.0, 0.5, 0.25, 0.125 } },
-        { 0, 0.5f, { 0, 0, 0, 0 } },
-        { 0, 1.6f, { 1.6, 0.8, 0.4, 0.2 } },
-        { 1, 1.0f, { 1.0, 0.5, 0, 0 } },
-        { 1, 0.5f, { 0.5, 0, 0, 0 } },
-        { 1, 1.6f, { 1.6, 0.8, 0.4, 0 } },
-        { 2, 1.0f, { 1.0, 0, 0, 0 } },
-        { 2, 0.5f, { 0, 0, 0, 0 } },
-        { 2, 1.6f, { 1.6, 0.8, 0, 0 } },
-        { 3, 1.0f, { 1.0, 0, 0, 0 } },
-        { 3, 0.5f, { 0, 0, 0, 0 } },
-        { 3, 1.6f, { 1.6, 0.8, 0, 0 } },
+        { 0, 1.0f, { 1.0, 0.5, 0.25, 0.125 } }, { 0, 0.5f, { 0, 0, 0, 0 } },   { 0, 1.6f, { 1.6, 0.8, 0.4, 0.2 } },
+        { 1, 1.0f, { 1.0, 0.5, 0, 0 } },        { 1, 0.5f, { 0.5, 0, 0, 0 } }, { 1, 1.6f, { 1.6, 0.8, 0.4, 0 } },
+        { 2, 1.0f, { 1.0, 0, 0, 0 } },          { 2, 0.5f, { 0, 0, 0, 0 } },   { 2, 1.6f, { 1.6, 0.8, 0, 0 } },
+        { 3, 1.0f, { 1.0, 0, 0, 0 } },          { 3, 0.5f, { 0, 0, 0, 0 } },   { 3, 1.6f, { 1.6, 0.8, 0, 0 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (fxRoutingNames[c.routing] + ", impulse " + juce::String (c.level));
         ProcessorHarness h (48000.0, 512);
-        configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::FxType, 6.0f },
-                                           { ID::Saturation, 0.9f }, { ID::FxRouting, (float) c.routing } });
+        configure (h, wetOnly
+                          + Settings { { ID::timeMS, 10.0f },
+                                       { ID::feedback, 0.5f },
+                                       { ID::FxType, 6.0f },
+                                       { ID::Saturation, 0.9f },
+                                       { ID::FxRouting, (float) c.routing } });
 
         Expected expected;
         for (int k = 0; k < 4; ++k)
@@ -479,8 +514,9 @@ TEST (ProcessBlockTest, ZeroSaturationIsThePlainDelayForEveryTypeAndRouting)
 {
     // 32 kHz: "LPF" 20000 lies above half the rate and must leave the loop untouched too.
     constexpr int numSamples = 8192, delay = 320;
-    const Settings common = wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::timeSmoothing, 0.0f },
-                                                 { ID::feedback, 0.5f }, { ID::width, -1.0f } };
+    const Settings common =
+        wetOnly
+        + Settings { { ID::timeMS, 10.0f }, { ID::timeSmoothing, 0.0f }, { ID::feedback, 0.5f }, { ID::width, -1.0f } };
 
     juce::AudioBuffer<float> input (4, numSamples);
     input.clear();
@@ -513,8 +549,10 @@ TEST (ProcessBlockTest, ZeroSaturationIsThePlainDelayForEveryTypeAndRouting)
         {
             SCOPED_TRACE (fxTypeNames[type] + " " + fxRoutingNames[routing]);
             ProcessorHarness h (32000.0, 512);
-            configure (h, common + Settings { { ID::FxType, (float) type }, { ID::FxRouting, (float) routing },
-                                              { ID::Saturation, 0.0f } });
+            configure (h, common
+                              + Settings { { ID::FxType, (float) type },
+                                           { ID::FxRouting, (float) routing },
+                                           { ID::Saturation, 0.0f } });
             const auto out = h.run (input);
 
             int differing = 0;
@@ -533,8 +571,9 @@ TEST (ProcessBlockTest, SkippingTheUnusedLfoChangesNothingThatFollows)
     // Without modulation and displays the LFO output is unused; the instance whose probe is on
     // renders it every block. "Sidechain" follows the input through a filter with state: both
     // must sound the same once the modulation comes in.
-    const Settings settings = wetOnly + Settings { { ID::shape, 12.0f }, { ID::speedHz, 20.0f }, { ID::timeMS, 20.0f },
-                                                   { ID::timeSmoothing, 0.0f } };
+    const Settings settings =
+        wetOnly
+        + Settings { { ID::shape, 12.0f }, { ID::speedHz, 20.0f }, { ID::timeMS, 20.0f }, { ID::timeSmoothing, 0.0f } };
     ProcessorHarness skipping (48000.0, 256), rendering (48000.0, 256);
     configure (skipping, settings);
     configure (rendering, settings);
@@ -610,11 +649,13 @@ TEST (ProcessBlockTest, NotANumberInTheInputLeavesNoTrace)
     {
         SCOPED_TRACE (c.name);
         ProcessorHarness h (48000.0, 512);
-        configure (h, wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::duckAmt, c.duckAmount } });
+        configure (h,
+                   wetOnly + Settings { { ID::timeMS, 10.0f }, { ID::feedback, 0.5f }, { ID::duckAmt, c.duckAmount } });
 
         juce::AudioBuffer<float> poisoned (4, 2048);
         for (int ch = 0; ch < 4; ++ch)
-            juce::FloatVectorOperations::fill (poisoned.getWritePointer (ch), std::numeric_limits<float>::quiet_NaN(), 2048);
+            juce::FloatVectorOperations::fill (poisoned.getWritePointer (ch), std::numeric_limits<float>::quiet_NaN(),
+                                               2048);
         auto out = h.run (poisoned);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 2048; ++i)

@@ -166,8 +166,9 @@ TEST (RobustnessTest, HostileTransportAndMidi)
     {
         juce::MidiBuffer notes;
         for (int i = 0; i < 100; ++i)
-            notes.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))),
-                            random.nextInt (256));
+            notes.addEvent (
+                juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))),
+                random.nextInt (256));
         fillNoise (buffer, random, 0.5f);
         h.process (buffer, notes);
         ASSERT_TRUE (isSane (buffer, 256));

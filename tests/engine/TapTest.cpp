@@ -57,7 +57,7 @@ TEST (TapTest, ButtonTapsAreMeasuredInWholeBlocks)
         int blocksApart;
         float timeMS;
     } cases[] = {
-        { 50, 500.0f },  // the block that opened the window counts
+        { 50, 500.0f }, // the block that opened the window counts
         { 1, 10.0f },
         { 499, 4990.0f },
         { 500, 100.0f }, // window closed: the second tap only restarts counting

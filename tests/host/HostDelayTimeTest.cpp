@@ -19,19 +19,20 @@ double noteToSeconds (double note)
 struct DelayCase
 {
     const char* label;
-    int unit;              // "timeUnit" index
+    int unit; // "timeUnit" index
     const char* parameter; // the unit's own parameter, or nullptr
     float value;
     float timeDelta;
     double sampleRate;
-    double bpm;   // host tempo
+    double bpm; // host tempo
     int midiNote; // held note for "MIDI", else -1
     double expectedLeft, expectedRight; // samples
 };
 
 // Expected delays from the unit conversions, computed here rather than taken from the engine.
 const DelayCase delayCases[] = {
-    { "Meters", 0, "timeMTName", 20.0f, 0.0f, 48000.0, 120.0, -1, 20.0 * metresToSeconds * 48000.0, 20.0 * metresToSeconds * 48000.0 },
+    { "Meters", 0, "timeMTName", 20.0f, 0.0f, 48000.0, 120.0, -1, 20.0 * metresToSeconds * 48000.0,
+      20.0 * metresToSeconds * 48000.0 },
     { "Samples", 1, "timeSmpName", 3000.0f, 0.0f, 48000.0, 120.0, -1, 3000.0, 3000.0 },
     { "ms", 2, "timeMS", 10.0f, 0.0f, 48000.0, 120.0, -1, 480.0, 480.0 },
     // "1/4" at 150 bpm: 60 / 150 * 4 * 0.25 s = 400 ms.
@@ -68,8 +69,8 @@ const DelayCase delayCases[] = {
 
     for (int i = 1; i < output.getNumSamples(); ++i)
         if (i != whole && i != whole + 1 && std::abs (data[i]) > 1.0e-3 * gain)
-            return ::testing::AssertionFailure() << "stray output " << data[i] << " at sample " << i
-                                                 << " (echo expected at " << delay << ")";
+            return ::testing::AssertionFailure()
+                   << "stray output " << data[i] << " at sample " << i << " (echo expected at " << delay << ")";
 
     return ::testing::AssertionSuccess();
 }
@@ -114,5 +115,7 @@ TEST_P (HostDelayTimeTest, DelaysAnImpulseByTheUnitsTime)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryTimeUnit, HostDelayTimeTest, ::testing::ValuesIn (delayCases),
-                          [] (const ::testing::TestParamInfo<DelayCase>& testCase) { return std::string (testCase.param.label); });
+                          [] (const ::testing::TestParamInfo<DelayCase>& testCase) {
+                              return std::string (testCase.param.label);
+                          });
 } // namespace

@@ -17,7 +17,8 @@ const juce::Point<int> windowPosition { 100, 100 };
 // The plug-in's settings file, so that every test opens at 100 %.
 juce::File sizeSettings()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Vandrel/Vandrel.settings");
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".config/Vandrel/Vandrel.settings");
 }
 
 class HostEditorTest : public ::testing::Test
@@ -35,10 +36,7 @@ protected:
         xErrorsBefore = ComponentHarness::xErrorCount();
     }
 
-    void TearDown() override
-    {
-        EXPECT_EQ (ComponentHarness::xErrorCount(), xErrorsBefore);
-    }
+    void TearDown() override { EXPECT_EQ (ComponentHarness::xErrorCount(), xErrorsBefore); }
 
     // Opens the editor in a window of the host's; false when the plug-in gave none.
     std::unique_ptr<juce::AudioProcessorEditor> openEditor()
@@ -142,9 +140,11 @@ TEST_F (HostEditorTest, OpensItsOwnEditorAtTheDesignSize)
     {
         ComponentHarness::pumpMessages (500);
         juce::ChildProcess import;
-        const auto crop = juce::String ("1060x525+") + juce::String (windowPosition.x) + "+" + juce::String (windowPosition.y);
-        ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", "-crop", crop, "+repage",
-                                                       juce::File (folder).getChildFile ("vst3-host.png").getFullPathName() }));
+        const auto crop =
+            juce::String ("1060x525+") + juce::String (windowPosition.x) + "+" + juce::String (windowPosition.y);
+        ASSERT_TRUE (
+            import.start (juce::StringArray { "import", "-window", "root", "-crop", crop, "+repage",
+                                              juce::File (folder).getChildFile ("vst3-host.png").getFullPathName() }));
         import.waitForProcessToFinish (20000);
         EXPECT_EQ (import.getExitCode(), 0u);
     }
@@ -219,8 +219,7 @@ TEST_F (HostEditorTest, FollowsAutomationWhileOpen)
     // A host's change reaches the knobs: both big knobs of the right-hand panels drawn dim at 0.
     host.set ("feedback", 0.0f);
     host.set ("drywet", 0.0f);
-    const auto bothDim = [this]
-    {
+    const auto bothDim = [this] {
         host.renderSilence (512);
         return screenAt (660, 191) == 0x3f3f3fu && screenAt (920, 191) == 0x3f3f3fu;
     };
@@ -228,7 +227,12 @@ TEST_F (HostEditorTest, FollowsAutomationWhileOpen)
         << describe (screenAt (660, 191)) << " " << describe (screenAt (920, 191));
 
     host.set ("drywet", 0.5f);
-    EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { host.renderSilence (512); return screenAt (920, 191) == 0xe5e5e5u; }, 3000));
+    EXPECT_TRUE (ComponentHarness::pumpUntil (
+        [this] {
+            host.renderSilence (512);
+            return screenAt (920, 191) == 0xe5e5e5u;
+        },
+        3000));
 
     editor.reset();
     host.renderSilence (512);

@@ -103,7 +103,9 @@ TEST_P (HostMixTest, MixesDryAndWetThroughTheWidthMatrix)
 }
 
 INSTANTIATE_TEST_SUITE_P (DryWetWidthPolarityGains, HostMixTest, ::testing::ValuesIn (mixCases),
-                          [] (const ::testing::TestParamInfo<MixCase>& testCase) { return std::string (testCase.param.label); });
+                          [] (const ::testing::TestParamInfo<MixCase>& testCase) {
+                              return std::string (testCase.param.label);
+                          });
 
 // Ducking: the wet gain from the ducker's static curve for a steady side chain.
 double duckingGain (double sideChainSum, double thresholdDb, double knee, double amount)
@@ -176,5 +178,7 @@ TEST_P (HostDuckingTest, SideChainLowersTheWetPathByTheDuckingCurve)
 }
 
 INSTANTIATE_TEST_SUITE_P (ThroughTheSideChainBus, HostDuckingTest, ::testing::ValuesIn (duckCases),
-                          [] (const ::testing::TestParamInfo<DuckCase>& testCase) { return std::string (testCase.param.label); });
+                          [] (const ::testing::TestParamInfo<DuckCase>& testCase) {
+                              return std::string (testCase.param.label);
+                          });
 } // namespace

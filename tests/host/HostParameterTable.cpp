@@ -71,10 +71,11 @@ std::vector<HostParameter> buildTable()
 {
     const juce::StringArray polarity { "None", "Left", "Right", "Both" };
     const juce::StringArray timeUnits { "Meters", "Samples", "ms", "BPM", "Hz", "NN", "MIDI" };
-    const juce::StringArray waveforms { "Sine",   "Triangle", "Square",   "Saw +", "Saw -", "Exp +",    "Exp -",
-                                        "Stair +", "Stair -", "S&H smth", "S&H shrp", "S&H", "Sidechain" };
+    const juce::StringArray waveforms { "Sine",    "Triangle", "Square",   "Saw +",    "Saw -", "Exp +",    "Exp -",
+                                        "Stair +", "Stair -",  "S&H smth", "S&H shrp", "S&H",   "Sidechain" };
     const juce::StringArray routings { "Before", "Feedback", "Fbk+Out", "After" };
-    const juce::StringArray types { "Tape", "Bucket", "Tube", "Diode", "Spring", "Softclip", "Gate", "Quantize", "Decimate" };
+    const juce::StringArray types { "Tape",     "Bucket", "Tube",     "Diode",   "Spring",
+                                    "Softclip", "Gate",   "Quantize", "Decimate" };
     const juce::StringArray interpolations { "None", "Linear", "Allpass" };
     const juce::StringArray priorities { "Lowest", "Highest", "Oldest", "Newest" };
 
@@ -106,7 +107,8 @@ std::vector<HostParameter> buildTable()
         makeFloat ("speedHz", "LFO Frequency", 0.01f, 50.0f, 0.01f, 0.5f, 1.0f, "1.00", "0.01", "50.00", "12.51"),
         makeChoice ("speedSync", "LFO Period", syncDivisionChoices(), 13),
         makeChoice ("shape", "LFO Waveform", waveforms, 0),
-        makeFloat ("phaseDelta", "LFO Stereo phase offset", -1.0f, 1.0f, 0.01f, 1.0f, 0.0f, "0.00", "-1.00", "1.00", "0.00"),
+        makeFloat ("phaseDelta", "LFO Stereo phase offset", -1.0f, 1.0f, 0.01f, 1.0f, 0.0f, "0.00", "-1.00", "1.00",
+                   "0.00"),
         makeInt ("numSteps", "LFO Stair steps", 2, 64, 16, "16", "2", "64"),
         makeFloat ("amAmount", "Windowing amount", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, "0.00", "0.00", "1.00", "0.50"),
         makeFloat ("amLen", "Windowing ratio", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, "1.00", "0.00", "1.00", "0.50"),
@@ -132,10 +134,10 @@ std::vector<HostParameter> buildTable()
 
 const juce::StringArray& syncDivisionChoices()
 {
-    static const juce::StringArray names { "1/64t", "1/64", "1/64d", "1/32t", "1/32", "1/32d", "1/16t", "1/16",
-                                           "1/16d", "1/8t ", "1/8",  "1/8d ", "1/4t",  "1/4",  "1/4d",  "1/2t",
-                                           "1/2",   "1/2d",  "1t",   "1",     "1d",    "2t",   "2",     "2d",
-                                           "4t",    "4",     "4d",   "8t",    "8",     "8d" };
+    static const juce::StringArray names { "1/64t", "1/64",  "1/64d", "1/32t", "1/32", "1/32d", "1/16t", "1/16",
+                                           "1/16d", "1/8t ", "1/8",   "1/8d ", "1/4t", "1/4",   "1/4d",  "1/2t",
+                                           "1/2",   "1/2d",  "1t",    "1",     "1d",   "2t",    "2",     "2d",
+                                           "4t",    "4",     "4d",    "8t",    "8",    "8d" };
     return names;
 }
 
@@ -178,8 +180,8 @@ float normalise (const HostParameter& parameter, float plainValue)
             break;
     }
 
-    const double proportion = juce::jlimit (0.0, 1.0, ((double) plainValue - parameter.start)
-                                                          / ((double) parameter.end - parameter.start));
+    const double proportion =
+        juce::jlimit (0.0, 1.0, ((double) plainValue - parameter.start) / ((double) parameter.end - parameter.start));
 
     if (! parameter.symmetricSkew)
         return (float) std::pow (proportion, (double) parameter.skew);

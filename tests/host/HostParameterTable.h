@@ -31,8 +31,8 @@ struct HostParameter
 
     const char* defaultText = "";
     const char* startText = ""; // text at normalised 0
-    const char* endText = "";   // text at normalised 1
-    const char* midText = "";   // text at normalised 0.5 (floats; empty: not checked)
+    const char* endText = ""; // text at normalised 1
+    const char* midText = ""; // text at normalised 0.5 (floats; empty: not checked)
 };
 
 const std::vector<HostParameter>& hostParameterTable();

@@ -11,10 +11,7 @@ using Layout = juce::AudioChannelSet;
 class HostPluginTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (host.isLoaded()) << host.loadError();
-    }
+    void SetUp() override { ASSERT_TRUE (host.isLoaded()) << host.loadError(); }
 
     HostedVandrel host;
 };

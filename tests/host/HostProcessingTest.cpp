@@ -34,10 +34,7 @@ juce::MidiBuffer busyMidi (int numSamples, int spacing)
 class HostProcessingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (host.isLoaded()) << host.loadError();
-    }
+    void SetUp() override { ASSERT_TRUE (host.isLoaded()) << host.loadError(); }
 
     // Runs the input in blocks of varying size (0-sample blocks included), as hosts do.
     juce::AudioBuffer<float> renderInVaryingBlocks (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi)

@@ -209,12 +209,12 @@ TEST_F (HostStateTest, LoadedStateSavesAgainByteForByte)
     loadInto (target, saveFrom (source));
     const auto targetBlob = pluginBlob (saveFrom (target));
 
-    EXPECT_TRUE (targetBlob == sourceBlob) << "saved by the source:\n"
-                                       << juce::String::fromUTF8 (static_cast<const char*> (sourceBlob.getData()) + 8,
-                                                                  (int) sourceBlob.getSize() - 9)
-                                       << "\nsaved by the second instance:\n"
-                                       << juce::String::fromUTF8 (static_cast<const char*> (targetBlob.getData()) + 8,
-                                                                  juce::jmax (0, (int) targetBlob.getSize() - 9));
+    EXPECT_TRUE (targetBlob == sourceBlob)
+        << "saved by the source:\n"
+        << juce::String::fromUTF8 (static_cast<const char*> (sourceBlob.getData()) + 8, (int) sourceBlob.getSize() - 9)
+        << "\nsaved by the second instance:\n"
+        << juce::String::fromUTF8 (static_cast<const char*> (targetBlob.getData()) + 8,
+                                   juce::jmax (0, (int) targetBlob.getSize() - 9));
 }
 TEST_F (HostStateTest, ADamagedTrailerIsIgnoredAndTheGoodStateStillLoads)
 {
@@ -371,7 +371,7 @@ TEST_F (HostStateTest, SwitchesHoldExactlyOnOrOffThroughSaveSwitchAndRestore)
 
     // Unquantised values a host may send: saved, then switched to before the restore; the second
     // value lies on the same side of 0.5 as the first or on the other.
-    const std::pair<float, float> values[] = { { 0.68f, 0.93f }, { 0.36f, 0.1f }, { 0.5f, 0.75f }, { 0.68f, 0.2f },
+    const std::pair<float, float> values[] = { { 0.68f, 0.93f }, { 0.36f, 0.1f },  { 0.5f, 0.75f },  { 0.68f, 0.2f },
                                                { 0.36f, 0.9f },  { 0.49f, 0.01f }, { 0.51f, 0.99f }, { 0.25f, 0.6f } };
 
     for (int round = 0; round < 2; ++round)

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #ifndef VANDREL_VST3_BUNDLE
- #error "VANDREL_VST3_BUNDLE must name the built Vandrel.vst3"
+#error "VANDREL_VST3_BUNDLE must name the built Vandrel.vst3"
 #endif
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> FixedTempoPlayHead::getPosition() const
@@ -119,8 +119,7 @@ void HostedVandrel::processOneBlock (juce::AudioBuffer<float>& block, juce::Midi
 }
 
 juce::AudioBuffer<float> HostedVandrel::render (const juce::AudioBuffer<float>& mainInput,
-                                                const juce::AudioBuffer<float>* sideChain,
-                                                const juce::MidiBuffer& midi,
+                                                const juce::AudioBuffer<float>* sideChain, const juce::MidiBuffer& midi,
                                                 int blockSize)
 {
     jassert (preparedBlockSize > 0);
@@ -233,8 +232,8 @@ bool allFiniteWithin (const juce::AudioBuffer<float>& buffer, float limit, juce:
         {
             if (! std::isfinite (data[i]) || std::abs (data[i]) > limit)
             {
-                firstProblem = "channel " + juce::String (ch) + ", sample " + juce::String (i) + ": "
-                               + juce::String (data[i], 6);
+                firstProblem =
+                    "channel " + juce::String (ch) + ", sample " + juce::String (i) + ": " + juce::String (data[i], 6);
                 return false;
             }
         }

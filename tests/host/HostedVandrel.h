@@ -50,8 +50,7 @@ public:
     // feeds the side-chain bus. MIDI event positions count from the start of this render.
     juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& mainInput,
                                      const juce::AudioBuffer<float>* sideChain = nullptr,
-                                     const juce::MidiBuffer& midi = {},
-                                     int blockSize = 0);
+                                     const juce::MidiBuffer& midi = {}, int blockSize = 0);
 
     // Silence, to let ramps settle.
     void renderSilence (int numSamples, const juce::MidiBuffer& midi = {});

@@ -69,8 +69,15 @@ extern "C"
 
 namespace AllocationCounter
 {
-bool isAvailable() { return true; }
-void start() { counting = true; allocations.store (0); }
+bool isAvailable()
+{
+    return true;
+}
+void start()
+{
+    counting = true;
+    allocations.store (0);
+}
 long stop()
 {
     counting = false;
@@ -82,9 +89,17 @@ long stop()
 
 namespace AllocationCounter
 {
-bool isAvailable() { return false; }
-void start() {}
-long stop() { return 0; }
+bool isAvailable()
+{
+    return false;
+}
+void start()
+{
+}
+long stop()
+{
+    return 0;
+}
 } // namespace AllocationCounter
 
 #endif

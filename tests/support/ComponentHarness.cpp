@@ -29,9 +29,9 @@ juce::String argbAt (const juce::Image& image, float x, float y, float scale)
 juce::File scratchFolder()
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("VANDREL_TEST_TMP", {});
-    auto folder = fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                               : juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                     .getChildFile ("vandrel-tests");
+    auto folder = fromEnvironment.isNotEmpty()
+                      ? juce::File (fromEnvironment)
+                      : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vandrel-tests");
     folder.createDirectory();
     return folder;
 }
@@ -39,8 +39,8 @@ juce::File scratchFolder()
 juce::File savePng (const juce::Image& image, const juce::String& fileName)
 {
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("VANDREL_RENDER_DIR", {});
-    const auto folder = fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment)
-                                                     : scratchFolder().getChildFile ("renders");
+    const auto folder =
+        fromEnvironment.isNotEmpty() ? juce::File (fromEnvironment) : scratchFolder().getChildFile ("renders");
     folder.createDirectory();
 
     auto file = folder.getChildFile (fileName);
@@ -87,8 +87,7 @@ bool displayRequired()
     return juce::SystemStats::getEnvironmentVariable ("VANDREL_REQUIRE_DISPLAY", {}).isNotEmpty();
 }
 
-DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> screenPosition)
-    : content (contentToShow)
+DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> screenPosition) : content (contentToShow)
 {
     XDisplay::prepare();
     content.setTopLeftPosition (screenPosition);
@@ -110,12 +109,11 @@ bool movePointerTo (juce::Point<int> screenPosition)
     // JUCE reads the position live from the server; what shows that its events arrived is the
     // component it has under the mouse.
     auto& desktop = juce::Desktop::getInstance();
-    return pumpUntil ([&desktop, screenPosition]
-                      {
-                          return desktop.getMainMouseSource().getComponentUnderMouse()
-                                 == desktop.findComponentAt (screenPosition);
-                      },
-                      2000);
+    return pumpUntil (
+        [&desktop, screenPosition] {
+            return desktop.getMainMouseSource().getComponentUnderMouse() == desktop.findComponentAt (screenPosition);
+        },
+        2000);
 }
 
 bool movePointerOver (juce::Component& component, juce::Point<int> localPosition)

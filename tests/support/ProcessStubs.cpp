@@ -77,8 +77,7 @@ juce::String recordingLines (const juce::File& record)
            "  echo \"fd0=$fd0\"; echo \"fd1=$fd1\"; echo \"fd2=$fd2\"\n"
            "  echo done\n"
            "} > "
-           + path + ".part\n"
-           + "mv " + path + ".part " + path + "\n";
+           + path + ".part\n" + "mv " + path + ".part " + path + "\n";
 }
 
 juce::StringArray waitForRecord (const juce::File& record, int timeoutMs)
@@ -115,7 +114,9 @@ ScopedPathPrefix::~ScopedPathPrefix()
 }
 
 ScopedEnvironment::ScopedEnvironment (const char* variable, const juce::String& value)
-    : name (variable), wasSet (std::getenv (variable) != nullptr), oldValue (wasSet ? std::getenv (variable) : "")
+    : name (variable),
+      wasSet (std::getenv (variable) != nullptr),
+      oldValue (wasSet ? std::getenv (variable) : "")
 {
     if (value.isEmpty())
         unsetenv (name);

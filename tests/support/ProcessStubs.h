@@ -8,82 +8,82 @@
 // processes they leave behind.
 namespace ProcessStubs
 {
-    // Writes an executable "#!/bin/sh" script with that name and body into the folder.
-    juce::File writeScript (const juce::File& folder, const juce::String& name, const juce::String& body);
+// Writes an executable "#!/bin/sh" script with that name and body into the folder.
+juce::File writeScript (const juce::File& folder, const juce::String& name, const juce::String& body);
 
-    // Shell lines that write, into the file, the script's arguments ("arg=" each), working
-    // directory ("cwd="), WINDOWID ("windowid=", "unset" when not set), own and parent process
-    // ids ("pid=", "ppid="), what its standard descriptors are ("fd0=".."fd2=", the /proc link
-    // targets), then "done".
-    juce::String recordingLines (const juce::File& record);
+// Shell lines that write, into the file, the script's arguments ("arg=" each), working
+// directory ("cwd="), WINDOWID ("windowid=", "unset" when not set), own and parent process
+// ids ("pid=", "ppid="), what its standard descriptors are ("fd0=".."fd2=", the /proc link
+// targets), then "done".
+juce::String recordingLines (const juce::File& record);
 
-    // The record's lines once "done" is there, or empty after the timeout.
-    juce::StringArray waitForRecord (const juce::File& record, int timeoutMs);
+// The record's lines once "done" is there, or empty after the timeout.
+juce::StringArray waitForRecord (const juce::File& record, int timeoutMs);
 
-    // The value of the first "key=" line.
-    juce::String valueOf (const juce::StringArray& record, const juce::String& key);
+// The value of the first "key=" line.
+juce::String valueOf (const juce::StringArray& record, const juce::String& key);
 
-    // Puts a folder first on PATH while it lives.
-    class ScopedPathPrefix
-    {
-    public:
-        explicit ScopedPathPrefix (const juce::File& folder);
-        ~ScopedPathPrefix();
+// Puts a folder first on PATH while it lives.
+class ScopedPathPrefix
+{
+public:
+    explicit ScopedPathPrefix (const juce::File& folder);
+    ~ScopedPathPrefix();
 
-    private:
-        juce::String oldPath;
-    };
+private:
+    juce::String oldPath;
+};
 
-    // Sets (or, with an empty value, unsets) an environment variable while it lives.
-    class ScopedEnvironment
-    {
-    public:
-        ScopedEnvironment (const char* name, const juce::String& value);
-        ~ScopedEnvironment();
+// Sets (or, with an empty value, unsets) an environment variable while it lives.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const juce::String& value);
+    ~ScopedEnvironment();
 
-    private:
-        const char* name;
-        bool wasSet;
-        juce::String oldValue;
-    };
+private:
+    const char* name;
+    bool wasSet;
+    juce::String oldValue;
+};
 
-    // Makes a folder the working directory while it lives.
-    class ScopedWorkingDirectory
-    {
-    public:
-        explicit ScopedWorkingDirectory (const juce::File& folder);
-        ~ScopedWorkingDirectory();
+// Makes a folder the working directory while it lives.
+class ScopedWorkingDirectory
+{
+public:
+    explicit ScopedWorkingDirectory (const juce::File& folder);
+    ~ScopedWorkingDirectory();
 
-    private:
-        juce::File old;
-    };
+private:
+    juce::File old;
+};
 
-    // Children of this process, and those of them that ended without being reaped, as /proc
-    // lists them; none when /proc cannot be read (not an empty list, which would pass for "no
-    // child").
-    std::optional<std::vector<int>> children();
-    std::optional<std::vector<int>> zombieChildren();
+// Children of this process, and those of them that ended without being reaped, as /proc
+// lists them; none when /proc cannot be read (not an empty list, which would pass for "no
+// child").
+std::optional<std::vector<int>> children();
+std::optional<std::vector<int>> zombieChildren();
 
-    // True while a process with that id exists (zombies included), as the kernel answers it.
-    bool processExists (int pid);
+// True while a process with that id exists (zombies included), as the kernel answers it.
+bool processExists (int pid);
 
-    // Whether the process has ended: gone, or a zombie waiting for whichever process must reap
-    // it; none when /proc cannot tell.
-    std::optional<bool> hasEnded (int pid);
+// Whether the process has ended: gone, or a zombie waiting for whichever process must reap
+// it; none when /proc cannot tell.
+std::optional<bool> hasEnded (int pid);
 
-    // Makes this process adopt its orphaned descendants while it lives, so that a detached
-    // program started meanwhile is among children() at once (running or ended) instead of
-    // passing unseen to init. Kills and reaps the ones adopted meanwhile when it goes.
-    class ScopedSubreaper
-    {
-    public:
-        ScopedSubreaper();
-        ~ScopedSubreaper();
+// Makes this process adopt its orphaned descendants while it lives, so that a detached
+// program started meanwhile is among children() at once (running or ended) instead of
+// passing unseen to init. Kills and reaps the ones adopted meanwhile when it goes.
+class ScopedSubreaper
+{
+public:
+    ScopedSubreaper();
+    ~ScopedSubreaper();
 
-        ScopedSubreaper (const ScopedSubreaper&) = delete;
-        ScopedSubreaper& operator= (const ScopedSubreaper&) = delete;
+    ScopedSubreaper (const ScopedSubreaper&) = delete;
+    ScopedSubreaper& operator= (const ScopedSubreaper&) = delete;
 
-    private:
-        std::vector<int> childrenBefore;
-    };
+private:
+    std::vector<int> childrenBefore;
+};
 } // namespace ProcessStubs

@@ -1,7 +1,6 @@
 #include "support/ProcessorHarness.h"
 
-ProcessorHarness::ProcessorHarness (double rate, int block, bool withPlayHead)
-    : sampleRate (rate), blockSize (block)
+ProcessorHarness::ProcessorHarness (double rate, int block, bool withPlayHead) : sampleRate (rate), blockSize (block)
 {
     playHead.info.setBpm (120.0);
     playHead.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
@@ -53,7 +52,8 @@ juce::AudioBuffer<float> ProcessorHarness::run (const juce::AudioBuffer<float>& 
     return run (input, juce::MidiBuffer(), block);
 }
 
-juce::AudioBuffer<float> ProcessorHarness::run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, int block)
+juce::AudioBuffer<float> ProcessorHarness::run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi,
+                                                int block)
 {
     if (block <= 0)
         block = blockSize;

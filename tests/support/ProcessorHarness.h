@@ -44,7 +44,8 @@ public:
 
     // As above; each event of `midi` (at its position counted from the start of `input`)
     // reaches the block that holds that position.
-    juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi, int blockSize = -1);
+    juce::AudioBuffer<float> run (const juce::AudioBuffer<float>& input, const juce::MidiBuffer& midi,
+                                  int blockSize = -1);
 
     // An impulse of `amplitude` at sample 0 on both channels, followed by silence.
     juce::AudioBuffer<float> impulseResponse (int numSamples, float amplitude = 1.0f);

@@ -184,7 +184,8 @@ std::vector<Case> detailCases()
                    { timeMS, 150.0f } });
 
     // An odd number of spring stages (13).
-    add ("fx-Spring-odd-Feedback", { { FxType, 4.0f }, { FxRouting, 1.0f }, { Saturation, 0.31f }, { feedback, 0.6f } });
+    add ("fx-Spring-odd-Feedback",
+         { { FxType, 4.0f }, { FxRouting, 1.0f }, { Saturation, 0.31f }, { feedback, 0.6f } });
 
     const Settings loop { { FxRouting, 1.0f }, { feedback, 0.6f }, { timeMS, 150.0f } };
     add ("filter-lowpass", loop + Settings { { LPF, 3000.0f } });
@@ -247,15 +248,19 @@ std::vector<Case> detailCases()
     for (const float linearGlide : { 0.0f, 1.0f })
     {
         auto& turns = add (linearGlide > 0.0f ? "glide-turns-linear" : "glide-turns-exponential",
-                           { { timeSmoothing, 0.8f }, { timeSmtRatio, 0.5f }, { feedback, 0.4f },
-                             { timeLinSmoothing, linearGlide }, { timeModAmt, 5.0f } });
+                           { { timeSmoothing, 0.8f },
+                             { timeSmtRatio, 0.5f },
+                             { feedback, 0.4f },
+                             { timeLinSmoothing, linearGlide },
+                             { timeModAmt, 5.0f } });
         turns.blocks = { 64, 1000, 512 };
-        turns.changes = { { 0.1, timeMS, 300.0f },   { 0.2, timeUnit, 4.0f },  { 0.25, timeHZ, 80.0f },
-                          { 0.35, timeUnit, 2.0f },  { 0.45, timeMS, 50.0f },  { 0.5, timeUnit, 1.0f },
+        turns.changes = { { 0.1, timeMS, 300.0f },        { 0.2, timeUnit, 4.0f },
+                          { 0.25, timeHZ, 80.0f },        { 0.35, timeUnit, 2.0f },
+                          { 0.45, timeMS, 50.0f },        { 0.5, timeUnit, 1.0f },
                           { 0.55, timeSmpName, 9000.0f }, { 0.6, timeLinSmoothing, 1.0f - linearGlide },
-                          { 0.65, timeUnit, 2.0f },  { 0.7, timeMS, 700.0f },  { 0.8, timeUnit, 5.0f },
-                          { 0.85, timeLinSmoothing, linearGlide }, { 0.9, timeUnit, 2.0f },
-                          { 1.0, timeUnit, 1.0f } };
+                          { 0.65, timeUnit, 2.0f },       { 0.7, timeMS, 700.0f },
+                          { 0.8, timeUnit, 5.0f },        { 0.85, timeLinSmoothing, linearGlide },
+                          { 0.9, timeUnit, 2.0f },        { 1.0, timeUnit, 1.0f } };
     }
 
     auto& fxSwitch = add ("change-fx", { { feedback, 0.6f }, { FxRouting, 1.0f } });

@@ -18,14 +18,30 @@ int countError (Display*, XErrorEvent*)
 }
 
 // Atoms a window manager would have created, which JUCE looks up without creating them.
-const char* const windowManagerAtoms[] = {
-    "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-    "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-    "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-    "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA",
-    "_MOTIF_WM_HINTS", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON"
-};
+const char* const windowManagerAtoms[] = { "WM_PROTOCOLS",
+                                           "WM_TAKE_FOCUS",
+                                           "WM_DELETE_WINDOW",
+                                           "WM_CHANGE_STATE",
+                                           "WM_STATE",
+                                           "_NET_WM_PING",
+                                           "_NET_WM_WINDOW_TYPE",
+                                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                                           "_NET_WM_WINDOW_TYPE_DIALOG",
+                                           "_NET_WM_WINDOW_TYPE_UTILITY",
+                                           "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                           "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                           "_NET_WM_WINDOW_TYPE_COMBO",
+                                           "_NET_WM_STATE",
+                                           "_NET_WM_STATE_HIDDEN",
+                                           "_NET_WM_STATE_SKIP_TASKBAR",
+                                           "_NET_WM_STATE_ABOVE",
+                                           "_NET_WM_STATE_FULLSCREEN",
+                                           "_NET_FRAME_EXTENTS",
+                                           "_NET_WORKAREA",
+                                           "_MOTIF_WM_HINTS",
+                                           "_NET_WM_PID",
+                                           "_NET_WM_NAME",
+                                           "_NET_WM_ICON" };
 
 struct Connection
 {

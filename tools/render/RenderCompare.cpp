@@ -94,8 +94,8 @@ Match compareFiles (const juce::File& baseline, const juce::File& candidate, int
 
     std::cout.precision (9);
     std::cout << candidate.getFileName() << ": " << differences << " " << what << " differ, the first at frame "
-              << first / (size_t) valuesPerFrame << " (value " << first % (size_t) valuesPerFrame << "): "
-              << b[first] << " instead of " << a[first] << "; largest difference " << largest << "\n";
+              << first / (size_t) valuesPerFrame << " (value " << first % (size_t) valuesPerFrame << "): " << b[first]
+              << " instead of " << a[first] << "; largest difference " << largest << "\n";
     return Match::different;
 }
 
@@ -144,7 +144,9 @@ int compare (const juce::File& baseline, const juce::File& candidate)
 
     std::cout << counts[(int) Match::identical] << " files identical, " << counts[(int) Match::signOfZero]
               << " identical but for the sign of some zeros, " << counts[(int) Match::different] << " different\n";
-    return counts[(int) Match::different] == 0 && counts[(int) Match::identical] + counts[(int) Match::signOfZero] > 0 ? 0 : 1;
+    return counts[(int) Match::different] == 0 && counts[(int) Match::identical] + counts[(int) Match::signOfZero] > 0
+               ? 0
+               : 1;
 }
 } // namespace
 

@@ -27,7 +27,11 @@ const LabelRow labelRows[] = {
     { 1, 44100, 4, {}, "RT24" },
     { 2, 44100, 0, { "0", "0.2", "3", "16", "51", "125", "259", "480", ".8k", "1k", "2k" }, "m" },
     { 2, 44100, 1, { "0", "1", "9", "47", "149", "364", "755", "1k", "2k", "4k", "6k" }, "ms" },
-    { 3, 44100, 0, { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" }, "kS" },
+    { 3,
+      44100,
+      0,
+      { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" },
+      "kS" },
     { 3, 44100, 1, { "0", "46", "93", "139", "186", "232", "279", "325", "372" }, "ms" },
     { 3, 48000, 1, { "0", "43", "85", "128", "171", "213", "256", "299", "341" }, "ms" },
     { 4, 44100, 0, { "1", "2", "3", "4", "5" }, "S" },
@@ -36,8 +40,12 @@ const LabelRow labelRows[] = {
     { 4, 44100, 3, { "130", "110", "98", "85", "75", "67", "60", "55", "50" }, "BPM" },
     { 4, 44100, 4, { "130", "98", "75", "60", "50" }, "" },
     { 4, 44100, 5, { "130", "75", "50" }, "" },
-    { 5, 44100, 4, { "t", "1/64", "d", "t", "1/32", "d", "t", "1/16", "d", "t", "1/8", "d", "t", "1/4", "d",
-                     "t", "1/2", "d", "t", "1", "d", "t", "2", "d", "t", "4", "d", "t", "8", "d" }, "T" },
+    { 5,
+      44100,
+      4,
+      { "t", "1/64", "d", "t", "1/32", "d", "t", "1/16", "d", "t", "1/8", "d", "t", "1/4", "d",
+        "t", "1/2",  "d", "t", "1",    "d", "t", "2",    "d", "t", "4",   "d", "t", "8",   "d" },
+      "T" },
     { 5, 44100, 5, {}, "" },
     { 6, 44100, 0, { "20", "25", "67", "200", "491", "1k", "2k", "3k", "5k", "7k", "10k" }, "hz" },
     { 6, 44100, 1, { "50", "41", "15", "5", "2", "1", ".54", ".33", ".21", ".14", ".10" }, "ms" },
@@ -82,23 +90,46 @@ TEST (GaugeLabels, DialsHaveTheListedNumberOfScales)
 
 TEST (GaugeLabels, NoLabelOutsideTheScaleOrForNonFiniteValues)
 {
-    const LabelFunction functions[] = { plainLabel, percentLabel, decibelLabel, metersLabel, metersMsLabel,
-                                        kiloSamplesLabel, samplesMsLabel, hertzLabel, hertzMsLabel, rt24Label,
-                                        secondsLabel, wholeNoteTempoLabel, quarterNoteTempoLabel,
-                                        sixteenthNoteTempoLabel, syncLabel, octaveLabel, semitoneLabel, ratioLabel };
+    const LabelFunction functions[] = { plainLabel,
+                                        percentLabel,
+                                        decibelLabel,
+                                        metersLabel,
+                                        metersMsLabel,
+                                        kiloSamplesLabel,
+                                        samplesMsLabel,
+                                        hertzLabel,
+                                        hertzMsLabel,
+                                        rt24Label,
+                                        secondsLabel,
+                                        wholeNoteTempoLabel,
+                                        quarterNoteTempoLabel,
+                                        sixteenthNoteTempoLabel,
+                                        syncLabel,
+                                        octaveLabel,
+                                        semitoneLabel,
+                                        ratioLabel };
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
     constexpr auto inf = std::numeric_limits<float>::infinity();
-    const struct { float x, minValue, maxValue; } inputs[] = {
-        { -0.01f, 0.0f, 1.0f }, { 1.01f, 0.0f, 1.0f }, { nan, 0.0f, 1.0f }, { inf, 0.0f, 1.0f },
-        { 0.5f, 0.0f, nan },    { 0.5f, -inf, 1.0f },  { 0.5f, 0.0f, inf },
+    const struct
+    {
+        float x, minValue, maxValue;
+    } inputs[] = {
+        { -0.01f, 0.0f, 1.0f },
+        { 1.01f, 0.0f, 1.0f },
+        { nan, 0.0f, 1.0f },
+        { inf, 0.0f, 1.0f },
+        { 0.5f, 0.0f, nan },
+        { 0.5f, -inf, 1.0f },
+        { 0.5f, 0.0f, inf },
         // Finite ranges whose values overflow: no "inf" or "nan" text either.
-        { 1.0f, 0.0f, 3.0e38f }, { 1.0f, -3.0e38f, 3.0e38f },
+        { 1.0f, 0.0f, 3.0e38f },
+        { 1.0f, -3.0e38f, 3.0e38f },
     };
 
     for (size_t f = 0; f < std::size (functions); ++f)
         for (const auto& in : inputs)
         {
-            const auto text = functions[f] (in.x, in.minValue, in.maxValue);
+            const auto text = functions[f](in.x, in.minValue, in.maxValue);
             EXPECT_FALSE (text.containsIgnoreCase ("inf") || text.containsIgnoreCase ("nan"))
                 << "function " << f << " gives " << text << " for " << in.x << " " << in.minValue << " " << in.maxValue;
             if (! (in.x >= 0.0f && in.x <= 1.0f) || ! std::isfinite (in.minValue) || ! std::isfinite (in.maxValue))

@@ -35,7 +35,10 @@ TEST (GaugeScale, SpacingTestThinsTheDryWetScales)
     const auto marks = scaleMarksOf (gaugeElements (GaugeTypes::dryWet, 44100), { 116.0f, 119.0f });
     ASSERT_EQ (marks.size(), 2u);
 
-    const struct { int majorsDrawn, majors, minorsDrawn, minors; } expected[] = { { 11, 11, 33, 40 }, { 9, 17, 11, 32 } };
+    const struct
+    {
+        int majorsDrawn, majors, minorsDrawn, minors;
+    } expected[] = { { 11, 11, 33, 40 }, { 9, 17, 11, 32 } };
     for (size_t s = 0; s < 2; ++s)
     {
         SCOPED_TRACE (s == 0 ? "percent" : "dB");
@@ -99,7 +102,8 @@ TEST (GaugeScale, LabelsAndUnitsStandOnTheirCircles)
 
             if (scale->unit.isNotEmpty())
             {
-                const auto expected = centre.getPointOnCircumference (scale->radius + side * 4.5f, scale->endAngle + 0.08f);
+                const auto expected =
+                    centre.getPointOnCircumference (scale->radius + side * 4.5f, scale->endAngle + 0.08f);
                 EXPECT_LE (boxCentre (marks.unit.box).getDistanceFrom (expected), 1.5f) << "type " << type;
                 EXPECT_EQ (marks.unit.box.getWidth(), 28);
                 EXPECT_EQ (marks.unit.box.getHeight(), 10);
@@ -169,8 +173,8 @@ TEST (GaugeScale, SyncDialMarksEveryDivisionAndSeparatesNoteValues)
         EXPECT_NEAR (forwards.angle, GaugeAngles::knobAngle ((float) j / 29.0f), 1.0e-5);
         EXPECT_NEAR (backwards.angle, forwards.angle, 1.0e-5);
         const auto fraction = (float) j / 29.0f;
-        EXPECT_NEAR (std::max (forwards.thickness, backwards.thickness),
-                     std::max ({ 0.3f, fraction, 1.0f - fraction }), 1.0e-6);
+        EXPECT_NEAR (std::max (forwards.thickness, backwards.thickness), std::max ({ 0.3f, fraction, 1.0f - fraction }),
+                     1.0e-6);
     }
 }
 
@@ -229,7 +233,7 @@ TEST (GaugeScale, ExtrasOfTheFeedbackAndMillisecondsDials)
 
 TEST (GaugeScale, TimeGaugeFollowsTheTimeUnit)
 {
-    const int expected[] = { GaugeTypes::distance, GaugeTypes::samples,   GaugeTypes::milliseconds, GaugeTypes::sync,
+    const int expected[] = { GaugeTypes::distance,  GaugeTypes::samples,    GaugeTypes::milliseconds, GaugeTypes::sync,
                              GaugeTypes::frequency, GaugeTypes::noteNumber, GaugeTypes::fineTune };
     for (int unit = 0; unit < 7; ++unit)
         EXPECT_EQ (GaugeTypes::forTimeUnit (unit), expected[unit]) << unit;
@@ -254,8 +258,8 @@ TEST (GaugeScale, SamplesDialFollowsTheSampleRateAndFallsBackTo44100)
     gauge.setSampleRate (96000.0);
     EXPECT_EQ (outerLabels(), "0 21 43 64 85 107 128 149 171");
 
-    for (const auto bad : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity(), 1.0e-300 })
+    for (const auto bad :
+         { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1.0e-300 })
     {
         gauge.setSampleRate (48000.0);
         gauge.setSampleRate (bad);

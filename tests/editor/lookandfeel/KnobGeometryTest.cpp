@@ -9,13 +9,13 @@ TEST (KnobGeometry, KnobSitsAtTheTopOrTheLeftOfItsArea)
         float width, height;
         float radius, cx, cy;
     } cases[] = {
-        { 126.0f, 160.0f, 60.5f, 63.0f, 61.75f },  // big knob
-        { 126.0f, 142.0f, 60.5f, 63.0f, 61.75f },  // the same with its value box below
-        { 46.0f, 80.0f, 20.5f, 23.0f, 21.75f },    // small knob
+        { 126.0f, 160.0f, 60.5f, 63.0f, 61.75f }, // big knob
+        { 126.0f, 142.0f, 60.5f, 63.0f, 61.75f }, // the same with its value box below
+        { 46.0f, 80.0f, 20.5f, 23.0f, 21.75f }, // small knob
         { 46.0f, 62.0f, 20.5f, 23.0f, 21.75f },
-        { 74.0f, 17.0f, 6.0f, 7.25f, 8.5f },       // advanced panel, wider than tall
-        { 30.0f, 17.0f, 6.0f, 7.25f, 8.5f },       // the same with its value box right
-        { 40.0f, 40.0f, 17.5f, 18.75f, 20.0f },    // square counts as wide
+        { 74.0f, 17.0f, 6.0f, 7.25f, 8.5f }, // advanced panel, wider than tall
+        { 30.0f, 17.0f, 6.0f, 7.25f, 8.5f }, // the same with its value box right
+        { 40.0f, 40.0f, 17.5f, 18.75f, 20.0f }, // square counts as wide
     };
 
     for (const auto& c : cases)
@@ -24,7 +24,8 @@ TEST (KnobGeometry, KnobSitsAtTheTopOrTheLeftOfItsArea)
         EXPECT_FLOAT_EQ (knob.radius, c.radius) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ (knob.centre.x, c.cx) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ (knob.centre.y, c.cy) << c.width << "x" << c.height;
-        EXPECT_EQ (knob.square(), juce::Rectangle<float> (c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
+        EXPECT_EQ (knob.square(),
+                   juce::Rectangle<float> (c.cx - c.radius, c.cy - c.radius, 2 * c.radius, 2 * c.radius));
     }
 }
 

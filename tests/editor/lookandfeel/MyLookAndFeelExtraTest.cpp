@@ -40,8 +40,7 @@ TEST (MyLookAndFeelExtra, KnobShowsItsValueAsAPie)
     {
         knob.setValue (c.value);
         const auto image = ComponentHarness::render (knob, scale);
-        const auto at = [&] (float angle)
-        {
+        const auto at = [&] (float angle) {
             const auto point = geometry.pointAt (angle, geometry.radius * 0.5f);
             return ComponentHarness::pixelAt (image, point.x, point.y, scale);
         };

@@ -92,9 +92,7 @@ TEST (MyLookAndFeel, PointerMarksBothEndsOfTheSweep)
         int width, height;
         float arc;
     } cases[] = {
-        { 126, 160, 1.5f },
-        { 46, 80, 1.5f },
-        { 46, 80, 0.8f },  // the stepped knobs
+        { 126, 160, 1.5f }, { 46, 80, 1.5f }, { 46, 80, 0.8f }, // the stepped knobs
     };
 
     MyLookAndFeel lookAndFeel;
@@ -111,8 +109,7 @@ TEST (MyLookAndFeel, PointerMarksBothEndsOfTheSweep)
         {
             knob.setValue (value);
             const auto image = ComponentHarness::render (knob, scale);
-            const auto at = [&] (float angle, float fraction)
-            {
+            const auto at = [&] (float angle, float fraction) {
                 const auto point = geometry.pointAt (angle, fraction * geometry.radius);
                 return argbAt (image, point.x, point.y, scale);
             };

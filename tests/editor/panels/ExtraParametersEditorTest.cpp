@@ -23,28 +23,45 @@ struct Control
 // As laid out for the user: knobs widened over their captions, toggles, then the caption labels.
 const Control knobs[] = {
     { "Interpolation quality", "interpolation", { 10, 18, 74, 17 }, "Fractional delay interpolation algorythm" },
-    { "Glide smoothing", "timeSmtRatio", { 10, 58, 74, 17 },
+    { "Glide smoothing",
+      "timeSmtRatio",
+      { 10, 58, 74, 17 },
       "Additional smoothing of delay time gliding (as a percentage of Glide Time)" },
     { "Stair steps", "numSteps", { 90, 18, 74, 17 }, "Number of steps for the \"Stair\" Modulation Waveform" },
-    { "AM Phase", "amLen", { 90, 38, 74, 17 },
+    { "AM Phase",
+      "amLen",
+      { 90, 38, 74, 17 },
       "Amplitude Modulation shape tweak (fade in/out time as a funcion of modulation period)" },
     { "Knee", "duckKnee", { 180, 18, 74, 17 }, "Ducker Knee hardness (from soft to hard)" },
 };
 const Control toggles[] = {
     { "Log glide", "timeLinSmoothing", { 10, 39, 14, 14 }, "Linear or logarithmic delay time gliding" },
-    { "Ext ducking side chain", "duckSide", { 180, 39, 14, 14 },
+    { "Ext ducking side chain",
+      "duckSide",
+      { 180, 39, 14, 14 },
       "Enables external side-chain for the Ducker and the Sidechain Modulation Waveform" },
-    { "Rectify side chain", "rectSCinLFO", { 90, 59, 14, 14 },
+    { "Rectify side chain",
+      "rectSCinLFO",
+      { 90, 59, 14, 14 },
       "Rectify and filter the side-chain for the Sidechain Modulation Waveform (i.e. compute the envelope)" },
-    { "Mono input", "monoInput", { 180, 59, 14, 14 },
+    { "Mono input",
+      "monoInput",
+      { 180, 59, 14, 14 },
       "Mix the signal to mono before feeding it into the delay (the dry signal is unaffected)" },
 };
 const Control captions[] = {
     { "Log glide", "", { 24, 39, 48, 14 }, "Linear or logarithmic delay time gliding" },
-    { "Ext-SC", "", { 194, 39, 48, 14 }, "Enables external side-chain for the Ducker and the Sidechain Modulation Waveform" },
-    { "Rectify SC", "", { 104, 59, 56, 14 },
+    { "Ext-SC",
+      "",
+      { 194, 39, 48, 14 },
+      "Enables external side-chain for the Ducker and the Sidechain Modulation Waveform" },
+    { "Rectify SC",
+      "",
+      { 104, 59, 56, 14 },
       "Rectify and filter the side-chain for the Sidechain Modulation Waveform (i.e. compute the envelope)" },
-    { "Mono mix", "", { 194, 59, 48, 14 },
+    { "Mono mix",
+      "",
+      { 194, 59, 48, 14 },
       "Mix the signal to mono before feeding it into the delay (the dry signal is unaffected)" },
 };
 
@@ -75,8 +92,8 @@ void drag (juce::Slider& knob, float dy, int steps = 2)
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
     const auto event = [&] (float y, bool dragged) {
-        return juce::MouseEvent (mouse, { 8.0f, y }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, { 8.0f, 8.0f },
-                                 now, 1, dragged);
+        return juce::MouseEvent (mouse, { 8.0f, y }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now,
+                                 { 8.0f, 8.0f }, now, 1, dragged);
     };
     knob.mouseDown (event (8.0f, false));
     for (int i = 1; i <= steps; ++i)

@@ -139,7 +139,8 @@ TEST_F (MenuBarTest, ChildrenAndTooltipsAsTheBarIsLaidOut)
         { "Previous button", { 820, 0, 40, 30 }, "" },
         { "Next button", { 860, 0, 40, 30 }, "" },
         { "Load button", { 900, 0, 60, 30 }, "Load preset from XML file" },
-        { "Save button", { 960, 0, 60, 30 },
+        { "Save button",
+          { 960, 0, 60, 30 },
           "Save preset to XML file (the file name will be copied to the preset metadata as preset name)" },
         { "Help button", { 1020, 0, 40, 30 }, "Open user guide (if present in the user documents folder)" },
     };
@@ -240,7 +241,7 @@ TEST_F (MenuBarTest, PresetsMenuListsEachFolderThenRandomizeAndDefault)
     writePreset ("A", "y.xml", "y");
     writePreset ("B", "z.xml", "z");
     productFolder().getChildFile ("C").createDirectory();
-    writePreset ("", "root.xml", "root");             // directly in the root: not listed
+    writePreset ("", "root.xml", "root"); // directly in the root: not listed
     writePreset ("B/deeper", "nested.xml", "nested"); // two levels down: not listed
     makeBar();
 
@@ -249,12 +250,8 @@ TEST_F (MenuBarTest, PresetsMenuListsEachFolderThenRandomizeAndDefault)
     EXPECT_EQ (script->menuTarget, &button ("Presets button"));
 
     const std::vector<MenuEntry> expected {
-        { "A", 0, false, { "x#1", "y#2" } },
-        { "B", 0, false, { "z#3" } },
-        { "C", 0, false, {} },
-        { "", 0, true, {} },
-        { "Randomize", -1, false, {} },
-        { "Default", -2, false, {} },
+        { "A", 0, false, { "x#1", "y#2" } }, { "B", 0, false, { "z#3" } }, { "C", 0, false, {} }, { "", 0, true, {} },
+        { "Randomize", -1, false, {} },      { "Default", -2, false, {} },
     };
     EXPECT_EQ (entriesOf (script->menus[0]), expected);
     EXPECT_EQ (handler().presetFiles.size(), 3);
@@ -380,7 +377,8 @@ TEST_F (MenuBarTest, LoadRestoresParametersNameAndDescriptionAndClearsUndo)
     const auto elsewhere = ComponentHarness::scratchFolder().getChildFile ("load-" + juce::Uuid().toString());
     auto file = elsewhere.getChildFile ("Warm.xml");
     elsewhere.createDirectory();
-    const auto blob = blobWith ("Warm", "A warm echo", { { ParamIDs::feedback, 0.7f }, { ParamIDs::Saturation, 0.4f } });
+    const auto blob =
+        blobWith ("Warm", "A warm echo", { { ParamIDs::feedback, 0.7f }, { ParamIDs::Saturation, 0.4f } });
     file.replaceWithData (blob.getData(), blob.getSize());
     processor.parameters.getParameter (ParamIDs::xtalk)->setValueNotifyingHost (0.8f);
 
@@ -435,7 +433,8 @@ TEST_F (MenuBarTest, CancelledDialogsWriteAndLoadNothing)
         EXPECT_EQ (processor.presetFolder, folderBefore);
         EXPECT_FALSE (bar->isDialogOpen());
         // The menu is rebuilt all the same.
-        EXPECT_TRUE (handler().presetFiles.contains (productFolder().getChildFile ("User").getChildFile (juce::String (name) + ".xml")));
+        EXPECT_TRUE (handler().presetFiles.contains (
+            productFolder().getChildFile ("User").getChildFile (juce::String (name) + ".xml")));
     }
 }
 
@@ -541,7 +540,7 @@ TEST_F (MenuBarTest, AFailedWriteKeepsTheOldFileAndTheOldName)
     folderAsTarget.getChildFile ("inside").create();
     const std::vector<juce::File> unwritable {
         productFolder().getChildFile ("missing").getChildFile ("New.xml"), // no such folder
-        folderAsTarget,                                                  // a folder is in the way
+        folderAsTarget, // a folder is in the way
     };
     for (const auto& target : unwritable)
     {

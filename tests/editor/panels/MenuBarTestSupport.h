@@ -39,7 +39,8 @@ public:
         script->pendingFile = std::move (onChosen);
     }
 
-    void chooseMenuItem (const juce::PopupMenu& menu, juce::Component& attachedTo, std::function<void (int)> onChosen) override
+    void chooseMenuItem (const juce::PopupMenu& menu, juce::Component& attachedTo,
+                         std::function<void (int)> onChosen) override
     {
         script->menus.push_back (menu);
         script->menuTarget = &attachedTo;

@@ -66,8 +66,8 @@ protected:
     // zenity that records how it was started, then prints the answer (or waits forever).
     void stubZenity (const juce::String& answer)
     {
-        const auto tail = answer.isEmpty() ? juce::String ("while :; do sleep 0.1; done")
-                                           : "echo " + answer.quoted ('\'');
+        const auto tail =
+            answer.isEmpty() ? juce::String ("while :; do sleep 0.1; done") : "echo " + answer.quoted ('\'');
         writeScript (stubs, "zenity", recordingLines (record) + tail);
     }
 

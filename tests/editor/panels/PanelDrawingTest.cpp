@@ -141,7 +141,7 @@ TEST (PanelDrawing, AdvancedPanelInTwoStates)
     const auto defaults = ComponentHarness::render (backdrop, scale);
 
     const std::pair<const char*, float> changes[] = {
-        { "interpolation", 0.0f }, { "timeSmtRatio", 0.75f }, { "numSteps", 1.0f }, { "amLen", 0.3f },
+        { "interpolation", 0.0f }, { "timeSmtRatio", 0.75f },    { "numSteps", 1.0f },  { "amLen", 0.3f },
         { "duckKnee", 0.0f },      { "timeLinSmoothing", 1.0f }, { "monoInput", 1.0f },
     };
     for (const auto& [id, normalised] : changes)
@@ -149,10 +149,12 @@ TEST (PanelDrawing, AdvancedPanelInTwoStates)
     const auto changed = ComponentHarness::render (backdrop, scale);
 
     // A ticked toggle shows its dot; an empty one does not. A knob at its top shows a full disc.
-    const auto centreOf = [&] (juce::Point<float> p) { return changed.getPixelAt ((int) (p.x * scale), (int) (p.y * scale)); };
-    EXPECT_TRUE (isCaptionGrey (centreOf ({ 17.0f, 46.0f })));  // "Log glide" on
+    const auto centreOf = [&] (juce::Point<float> p) {
+        return changed.getPixelAt ((int) (p.x * scale), (int) (p.y * scale));
+    };
+    EXPECT_TRUE (isCaptionGrey (centreOf ({ 17.0f, 46.0f }))); // "Log glide" on
     EXPECT_FALSE (isCaptionGrey (centreOf ({ 97.0f, 66.0f }))); // "Rectify side chain" off
-    EXPECT_TRUE (isCaptionGrey (centreOf ({ 97.25f, 26.5f })));  // "Stair steps" at its top
+    EXPECT_TRUE (isCaptionGrey (centreOf ({ 97.25f, 26.5f }))); // "Stair steps" at its top
 
     // Hovered, a knob shows its value to the right, over its caption.
     auto& hovered = *childNamed<MySlider> (panel, "Glide smoothing");

@@ -14,16 +14,22 @@ juce::Colour colourOf (Kind kind)
     switch (kind)
     {
         case Kind::bigKnob:
-        case Kind::smallKnob: return juce::Colour (0xff2fd0ff);
+        case Kind::smallKnob:
+            return juce::Colour (0xff2fd0ff);
         case Kind::button:
-        case Kind::toggle: return juce::Colour (0xffffc02f);
+        case Kind::toggle:
+            return juce::Colour (0xffffc02f);
         case Kind::led:
-        case Kind::meter: return juce::Colour (0xffff4fa0);
-        case Kind::gauge: return juce::Colour (0xff4fff6f);
+        case Kind::meter:
+            return juce::Colour (0xffff4fa0);
+        case Kind::gauge:
+            return juce::Colour (0xff4fff6f);
         case Kind::infoBox:
-        case Kind::panel: return juce::Colour (0xffb07fff);
+        case Kind::panel:
+            return juce::Colour (0xffb07fff);
         case Kind::field:
-        case Kind::bar: return juce::Colour (0xffff6f2f);
+        case Kind::bar:
+            return juce::Colour (0xffff6f2f);
     }
     return juce::Colours::white;
 }
@@ -38,8 +44,9 @@ void drawGaugeBands (juce::Graphics& g, juce::Point<float> centre)
     for (const auto& [inner, outer] : bands)
     {
         juce::Path band;
-        band.addPieSegment (centre.x - outer, centre.y - outer, 2 * outer, 2 * outer, 1.25f * juce::MathConstants<float>::pi,
-                            2.75f * juce::MathConstants<float>::pi, inner / outer);
+        band.addPieSegment (centre.x - outer, centre.y - outer, 2 * outer, 2 * outer,
+                            1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi,
+                            inner / outer);
         g.setColour (colourOf (Kind::gauge).withAlpha (0.22f));
         g.fillPath (band);
     }

@@ -65,7 +65,7 @@ TEST (Artwork, EachDrawingLandsUnscaledOnItsComponent)
     {
         const Drawing& drawing;
         juce::Rectangle<float> content; // content bounds in drawing units
-        float dx, dy, tolerance;         // the placement's shift
+        float dx, dy, tolerance; // the placement's shift
     };
     const Case cases[] {
         { editorBackground, box (0, 50, 1060, 500), 0, 0, 0.001f },
@@ -144,7 +144,8 @@ TEST_F (EditorBackgroundDrawing, DisplaySitsUnderTheInformationBox)
 // The big arcs hug the big knobs' dials, inside the numbers of the gauges around them.
 TEST_F (EditorBackgroundDrawing, BigArcsAreCentredOnTheBigKnobs)
 {
-    const std::pair<const char*, const char*> arcs[] { { "Scale_T", "Time (ms)" }, { "Scale_fb", "Feedback" },
+    const std::pair<const char*, const char*> arcs[] { { "Scale_T", "Time (ms)" },
+                                                       { "Scale_fb", "Feedback" },
                                                        { "Scale_mix", "Dry Wet" } };
     for (const auto& [id, knobName] : arcs)
     {
@@ -160,7 +161,8 @@ TEST_F (EditorBackgroundDrawing, BigArcsAreCentredOnTheBigKnobs)
     }
 
     // The gauges print around the same centres.
-    const std::pair<const char*, const char*> gauges[] { { "Time gauge", "Time (ms)" }, { "Feedback gauge", "Feedback" },
+    const std::pair<const char*, const char*> gauges[] { { "Time gauge", "Time (ms)" },
+                                                         { "Feedback gauge", "Feedback" },
                                                          { "DryWet gauge", "Dry Wet" } };
     for (const auto& [gaugeName, knobName] : gauges)
         EXPECT_LT (gaugeCentre (child (gaugeName)).getDistanceFrom (child (knobName).dialCentre()), 0.6f) << gaugeName;
@@ -204,9 +206,9 @@ TEST_F (EditorBackgroundDrawing, FramesSurroundTheirPanels)
 {
     const std::pair<const char*, std::vector<const char*>> panels[] {
         { "Delay_and_modulation_frame",
-          { "Time gauge", "Time (ms)", "Glide", "Time unit", "Level delta", "Time delta", "Tap tempo", "MIDI to Tap",
-            "Test", "MIDI to Test", "Mute", "Input gain", "Mod amount", "LFO freq.", "LFO shape", "Phase delta",
-            "AM amount", "LFO sync", "LFO left led", "LFO right led" } },
+          { "Time gauge",  "Time (ms)",   "Glide",        "Time unit", "Level delta",  "Time delta",   "Tap tempo",
+            "MIDI to Tap", "Test",        "MIDI to Test", "Mute",      "Input gain",   "Mod amount",   "LFO freq.",
+            "LFO shape",   "Phase delta", "AM amount",    "LFO sync",  "LFO left led", "LFO right led" } },
         { "Feedback_frame",
           { "Feedback gauge", "Feedback", "HPF freq.", "Saturation", "LPF freq.", "X-Talk", "Saturation type",
             "FX topology" } },
@@ -226,7 +228,8 @@ TEST_F (EditorBackgroundDrawing, FramesSurroundTheirPanels)
         for (const auto* name : members)
         {
             const auto area = visibleArea (child (name));
-            for (const auto corner : { area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight() })
+            for (const auto corner :
+                 { area.getTopLeft(), area.getTopRight(), area.getBottomLeft(), area.getBottomRight() })
                 EXPECT_TRUE (outline.contains (corner)) << name << " at " << area.toString();
         }
         EXPECT_FALSE (outline.contains (child ("Details panel").placed.getCentre()));
@@ -244,8 +247,9 @@ TEST_F (EditorBackgroundDrawing, EveryLabelSitsUnderItsControl)
         const auto name = juce::String (c.name);
         if (name == "DW Lock" || name == "More settings")
             continue; // these draw their own sign
-        const auto id = name == "Channels polarity" ? juce::String ("Polarity_Name_1_")
-                                                    : "Name_" + name.removeCharacters (".-").replaceCharacter (' ', '_');
+        const auto id = name == "Channels polarity"
+                            ? juce::String ("Polarity_Name_1_")
+                            : "Name_" + name.removeCharacters (".-").replaceCharacter (' ', '_');
         SCOPED_TRACE (id.toStdString());
         const auto label = placed (id);
         ASSERT_FALSE (label.isEmpty());
@@ -259,7 +263,8 @@ TEST_F (EditorBackgroundDrawing, EveryLabelSitsUnderItsControl)
 
         for (const auto& other : editorChildren())
         {
-            const auto drawsInItsWholeBox = other.kind != Kind::gauge && other.kind != Kind::meter && other.kind != Kind::panel;
+            const auto drawsInItsWholeBox =
+                other.kind != Kind::gauge && other.kind != Kind::meter && other.kind != Kind::panel;
             EXPECT_FALSE (drawsInItsWholeBox && label.intersects (visibleArea (other))) << "overlaps " << other.name;
         }
     }
@@ -275,13 +280,18 @@ TEST (MenuBarDrawing, SeparatorsCaptionsAndWarningSignSitWhereTheButtonsAre)
     const float separators[] { 60, 120, 700.333f, 740, 820, 860, 900, 960, 1020 };
     for (int i = 0; i < 9; ++i)
         expectRectNear (at (("Separator_" + juce::String (i + 1)).toRawUTF8()),
-                        box (separators[i] - 0.5f, 0, separators[i] + 0.5f, 30), exact, "separator " + juce::String (i + 1));
+                        box (separators[i] - 0.5f, 0, separators[i] + 0.5f, 30), exact,
+                        "separator " + juce::String (i + 1));
 
     const std::pair<const char*, juce::Rectangle<float>> captions[] {
-        { "Caption_UNDO", box (16.7f, 10.1f, 43.4f, 20.1f) },       { "Caption_REDO", box (77.7f, 10.1f, 102.5f, 20.1f) },
-        { "Caption_PRESETS", box (758.9f, 10.1f, 799.6f, 20.1f) },  { "Caption_previous", box (837.4f, 12.3f, 840.2f, 19.0f) },
-        { "Caption_next", box (877.4f, 12.3f, 880.2f, 19.0f) },     { "Caption_LOAD", box (918.4f, 10.1f, 941.8f, 20.1f) },
-        { "Caption_SAVE", box (978.5f, 10.1f, 1001.3f, 20.1f) },    { "Caption_help", box (1037.9f, 10.0f, 1042.2f, 20.0f) },
+        { "Caption_UNDO", box (16.7f, 10.1f, 43.4f, 20.1f) },
+        { "Caption_REDO", box (77.7f, 10.1f, 102.5f, 20.1f) },
+        { "Caption_PRESETS", box (758.9f, 10.1f, 799.6f, 20.1f) },
+        { "Caption_previous", box (837.4f, 12.3f, 840.2f, 19.0f) },
+        { "Caption_next", box (877.4f, 12.3f, 880.2f, 19.0f) },
+        { "Caption_LOAD", box (918.4f, 10.1f, 941.8f, 20.1f) },
+        { "Caption_SAVE", box (978.5f, 10.1f, 1001.3f, 20.1f) },
+        { "Caption_help", box (1037.9f, 10.0f, 1042.2f, 20.0f) },
         { "Warning_mark", box (719.4f, 12.957f, 720.508f, 18.9f) },
     };
     for (const auto& [id, expected] : captions)
@@ -301,12 +311,18 @@ TEST (AdvancedPanelDrawing, CaptionsLandOnTheirBoxes)
     ASSERT_NE (drawable, nullptr);
 
     const std::pair<const char*, juce::Rectangle<float>> captions[] {
-        { "Caption_DELAY", box (10.8f, 5.6f, 37.2f, 14.0f) },           { "Caption_LFO", box (90.8f, 5.5f, 106.6f, 14.1f) },
-        { "Caption_MISC", box (180.7f, 5.5f, 204.4f, 14.1f) },          { "Caption_INTERP", box (30.8f, 21.6f, 61.5f, 30.0f) },
-        { "Caption_LOG_GLIDE", box (30.8f, 41.5f, 72.0f, 50.1f) },      { "Caption_SMOOTHING", box (30.4f, 61.5f, 79.1f, 70.1f) },
-        { "Caption_STAIR_STEPS", box (110.4f, 21.5f, 161.0f, 30.1f) },  { "Caption_AM_PHASE", box (110.5f, 41.5f, 151.1f, 50.1f) },
-        { "Caption_RECTIFY_SC", box (110.8f, 61.5f, 154.2f, 70.1f) },   { "Caption_KNEE", box (200.8f, 21.6f, 220.8f, 30.0f) },
-        { "Caption_EXT_SC", box (200.8f, 41.5f, 228.4f, 50.1f) },       { "Caption_MONO", box (200.7f, 61.5f, 224.2f, 70.1f) },
+        { "Caption_DELAY", box (10.8f, 5.6f, 37.2f, 14.0f) },
+        { "Caption_LFO", box (90.8f, 5.5f, 106.6f, 14.1f) },
+        { "Caption_MISC", box (180.7f, 5.5f, 204.4f, 14.1f) },
+        { "Caption_INTERP", box (30.8f, 21.6f, 61.5f, 30.0f) },
+        { "Caption_LOG_GLIDE", box (30.8f, 41.5f, 72.0f, 50.1f) },
+        { "Caption_SMOOTHING", box (30.4f, 61.5f, 79.1f, 70.1f) },
+        { "Caption_STAIR_STEPS", box (110.4f, 21.5f, 161.0f, 30.1f) },
+        { "Caption_AM_PHASE", box (110.5f, 41.5f, 151.1f, 50.1f) },
+        { "Caption_RECTIFY_SC", box (110.8f, 61.5f, 154.2f, 70.1f) },
+        { "Caption_KNEE", box (200.8f, 21.6f, 220.8f, 30.0f) },
+        { "Caption_EXT_SC", box (200.8f, 41.5f, 228.4f, 50.1f) },
+        { "Caption_MONO", box (200.7f, 61.5f, 224.2f, 70.1f) },
     };
     for (const auto& [id, expected] : captions)
         expectRectNear (placedBounds (*drawable, advancedPanel, id), expected, 1.0f, id);

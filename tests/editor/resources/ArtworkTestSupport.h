@@ -17,19 +17,31 @@ struct Drawing
     const char* data;
     int size;
     juce::Rectangle<float> paintArea; // the rectangle the owning component draws the drawing within
-    juce::Colour underlay;            // what the owning component paints underneath
-    int width, height;                // the owning component's size
+    juce::Colour underlay; // what the owning component paints underneath
+    int width, height; // the owning component's size
 };
 
-inline const Drawing editorBackground { "EditorBackground.svg", VandrelArtwork::EditorBackground_svg,
-                                        VandrelArtwork::EditorBackground_svgSize, EditorLayout::backgroundArea,
-                                        EditorColours::background, EditorLayout::designWidth,
+inline const Drawing editorBackground { "EditorBackground.svg",
+                                        VandrelArtwork::EditorBackground_svg,
+                                        VandrelArtwork::EditorBackground_svgSize,
+                                        EditorLayout::backgroundArea,
+                                        EditorColours::background,
+                                        EditorLayout::designWidth,
                                         EditorLayout::designHeight };
-inline const Drawing advancedPanel { "AdvancedPanel.svg", VandrelArtwork::AdvancedPanel_svg,
-                                     VandrelArtwork::AdvancedPanel_svgSize, { 10.0f, 5.0f, 218.0f, 65.0f },
-                                     juce::Colours::black, 256, 80 };
-inline const Drawing menuBar { "MenuBar.svg", VandrelArtwork::MenuBar_svg, VandrelArtwork::MenuBar_svgSize,
-                               { -1.0f, -1.0f, 1062.0f, 32.0f }, juce::Colours::black, 1060, 30 };
+inline const Drawing advancedPanel { "AdvancedPanel.svg",
+                                     VandrelArtwork::AdvancedPanel_svg,
+                                     VandrelArtwork::AdvancedPanel_svgSize,
+                                     { 10.0f, 5.0f, 218.0f, 65.0f },
+                                     juce::Colours::black,
+                                     256,
+                                     80 };
+inline const Drawing menuBar { "MenuBar.svg",
+                               VandrelArtwork::MenuBar_svg,
+                               VandrelArtwork::MenuBar_svgSize,
+                               { -1.0f, -1.0f, 1062.0f, 32.0f },
+                               juce::Colours::black,
+                               1060,
+                               30 };
 
 inline const Drawing* const allDrawings[] { &editorBackground, &advancedPanel, &menuBar };
 
@@ -106,8 +118,8 @@ struct Canvas : juce::Component
 // The main editor's children where the artwork has to fit around them, in editor pixels.
 enum class Kind
 {
-    bigKnob,    // 120 x 120 as placed; enlarged to (x - 3, y - 2, 126, 160), dial in the top 126 x 126
-    smallKnob,  // 40 x 40 as placed; enlarged to (x - 3, y - 2, 46, 80), dial in the top 46 x 46
+    bigKnob, // 120 x 120 as placed; enlarged to (x - 3, y - 2, 126, 160), dial in the top 126 x 126
+    smallKnob, // 40 x 40 as placed; enlarged to (x - 3, y - 2, 46, 80), dial in the top 46 x 46
     button,
     toggle,
     led,
@@ -150,18 +162,28 @@ inline Kind kindOf (const EditorLayout::ChildSpec& spec, juce::Rectangle<int> pl
     using EditorLayout::ChildKind;
     switch (spec.kind)
     {
-        case ChildKind::knob: return placed.getWidth() > 100 ? Kind::bigKnob : Kind::smallKnob;
-        case ChildKind::gauge: return Kind::gauge;
-        case ChildKind::infoBox: return Kind::infoBox;
+        case ChildKind::knob:
+            return placed.getWidth() > 100 ? Kind::bigKnob : Kind::smallKnob;
+        case ChildKind::gauge:
+            return Kind::gauge;
+        case ChildKind::infoBox:
+            return Kind::infoBox;
         case ChildKind::toggle:
-        case ChildKind::lockToggle: return Kind::toggle;
+        case ChildKind::lockToggle:
+            return Kind::toggle;
         case ChildKind::button:
-        case ChildKind::moreSettingsButton: return Kind::button;
-        case ChildKind::led: return Kind::led;
-        case ChildKind::meter: return Kind::meter;
-        case ChildKind::menuBar: return Kind::bar;
-        case ChildKind::advancedPanel: return Kind::panel;
-        case ChildKind::descriptionField: return Kind::field;
+        case ChildKind::moreSettingsButton:
+            return Kind::button;
+        case ChildKind::led:
+            return Kind::led;
+        case ChildKind::meter:
+            return Kind::meter;
+        case ChildKind::menuBar:
+            return Kind::bar;
+        case ChildKind::advancedPanel:
+            return Kind::panel;
+        case ChildKind::descriptionField:
+            return Kind::field;
     }
     return Kind::panel;
 }
@@ -170,8 +192,7 @@ inline Kind kindOf (const EditorLayout::ChildSpec& spec, juce::Rectangle<int> pl
 // knobs, the two LFO rate knobs) only the first, which the artwork labels.
 inline const std::vector<Child>& editorChildren()
 {
-    static const std::vector<Child> children = []
-    {
+    static const std::vector<Child> children = [] {
         std::vector<Child> list;
         std::vector<juce::Rectangle<int>> knobPlaces;
         for (const auto& spec : EditorLayout::children())
@@ -211,6 +232,7 @@ struct GaugeBands
 
 inline juce::Point<float> gaugeCentre (const Child& gauge)
 {
-    return gauge.placed.getPosition() + juce::Point<float> (116.0f, juce::String (gauge.name) == "DryWet gauge" ? 119.0f : 118.5f);
+    return gauge.placed.getPosition()
+           + juce::Point<float> (116.0f, juce::String (gauge.name) == "DryWet gauge" ? 119.0f : 118.5f);
 }
 } // namespace ArtworkTestSupport

@@ -20,8 +20,16 @@ struct Knob : MySlider
 struct RepaintCounter : juce::CachedComponentImage
 {
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++repaints; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++repaints; return true; }
+    bool invalidateAll() override
+    {
+        ++repaints;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++repaints;
+        return true;
+    }
     void releaseResources() override {}
 
     int repaints = 0;
@@ -36,10 +44,8 @@ TEST (ControlGroup, AnyVisibleModifiedMemberSetsTheFlag)
         bool secondVisible;
         bool expected;
     } cases[] = {
-        { 0.0, 0.0, true, false },
-        { 3.0, 0.0, true, true },
-        { 0.0, 3.0, true, true },
-        { 0.0, 3.0, false, false },  // a hidden member counts as not modified
+        { 0.0, 0.0, true, false }, { 3.0, 0.0, true, true },
+        { 0.0, 3.0, true, true },  { 0.0, 3.0, false, false }, // a hidden member counts as not modified
         { 3.0, 3.0, false, true },
     };
 

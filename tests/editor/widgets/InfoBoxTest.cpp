@@ -21,9 +21,17 @@ TEST (InfoBox, BuildsTheTwoLines)
         juce::Rectangle<int> bounds;
         const char* tooltip;
     } lines[] = {
-        { box.getDelayLabel(), "Delay time", "500 ms", 40.0f, { 8, 6, 224, 40 },
+        { box.getDelayLabel(),
+          "Delay time",
+          "500 ms",
+          40.0f,
+          { 8, 6, 224, 40 },
           "Delay time as set by the Base Time knob" },
-        { box.getPitchLabel(), "Pitch label", "+00.0 st >", 18.0f, { 8, 48, 184, 26 },
+        { box.getPitchLabel(),
+          "Pitch label",
+          "+00.0 st >",
+          18.0f,
+          { 8, 48, 184, 26 },
           "Pitch changes and playback direction as a consequence of delay time manual changes or LFO modulation" },
     };
 
@@ -65,8 +73,8 @@ TEST (InfoBox, PitchLineFollowsTheProcessorsProbe)
         InfoBox box (processor);
         EXPECT_TRUE (processor.pitchProbe.isActive());
         EXPECT_EQ (box.getLabelUpdater().getProbe(), &processor.pitchProbe);
-        EXPECT_TRUE (ComponentHarness::pumpUntil ([&] { return box.getPitchLabel()->getText() == "+000.00 st >"; },
-                                                  1000));
+        EXPECT_TRUE (
+            ComponentHarness::pumpUntil ([&] { return box.getPitchLabel()->getText() == "+000.00 st >"; }, 1000));
     }
     EXPECT_FALSE (processor.pitchProbe.isActive()) << "closing the editor switches the probe off";
 

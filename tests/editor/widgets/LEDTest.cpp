@@ -14,11 +14,11 @@ TEST (LED, ColourFollowsTheValue)
         float value;
         juce::Colour colour;
     } cases[] = {
-        { 1.0f, juce::Colour (0xffffffff) },   // full scale: white
-        { 1.01f, juce::Colour (0xffff0000) },  // above: red
+        { 1.0f, juce::Colour (0xffffffff) }, // full scale: white
+        { 1.01f, juce::Colour (0xffff0000) }, // above: red
         { 0.5f, juce::Colour (0xff808080) },
         { 0.0f, juce::Colour (0xff000000) },
-        { -1.083f, juce::Colour (0xff000000) },  // an output probe in silence
+        { -1.083f, juce::Colour (0xff000000) }, // an output probe in silence
         { std::numeric_limits<float>::quiet_NaN(), juce::Colour (0xff000000) },
         { std::numeric_limits<float>::infinity(), juce::Colour (0xffff0000) },
     };

@@ -24,17 +24,17 @@ TEST (LabelUpdater, PitchTextShowsSemitonesAndDirection)
         double probeValue;
         const char* text;
     } cases[] = {
-        { 0.0, "+000.00 st >" },    // steady delay time
-        { 0.5, "-012.00 st >" },    // growing at half a second per second
-        { -1.0, "+012.00 st >" },   // shrinking at one second per second
-        { 2.0, "+000.00 st <" },    // growing at two seconds per second: backwards
-        { 3.0, "+012.00 st <" },    // backwards whatever the semitones
-        { 1.0, "-inf st <" },       // standing still: JUCE's text for infinity, no zeros
+        { 0.0, "+000.00 st >" }, // steady delay time
+        { 0.5, "-012.00 st >" }, // growing at half a second per second
+        { -1.0, "+012.00 st >" }, // shrinking at one second per second
+        { 2.0, "+000.00 st <" }, // growing at two seconds per second: backwards
+        { 3.0, "+012.00 st <" }, // backwards whatever the semitones
+        { 1.0, "-inf st <" }, // standing still: JUCE's text for infinity, no zeros
         { valueForSemitones (123.45), "+123.45 st >" },
-        { valueForSemitones (9.996), "+0010.00 st >" },  // zeros chosen before rounding
+        { valueForSemitones (9.996), "+0010.00 st >" }, // zeros chosen before rounding
         { valueForSemitones (99.996), "+0100.00 st >" },
         { valueForSemitones (-45.5), "-045.50 st >" },
-        { valueForSemitones (-0.001), "-000.00 st >" },  // the sign of the unrounded value
+        { valueForSemitones (-0.001), "-000.00 st >" }, // the sign of the unrounded value
         { std::numeric_limits<double>::quiet_NaN(), "-nan st <" },
     };
 

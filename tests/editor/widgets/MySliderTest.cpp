@@ -10,7 +10,12 @@ namespace
 {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-enum class Value { equal, different, nan };
+enum class Value
+{
+    equal,
+    different,
+    nan
+};
 
 // A knob with range 0..10 and reference 4, in the given state.
 void setUp (MySlider& knob, int mode, Value value, bool visible, bool groupFlag)
@@ -34,14 +39,22 @@ TEST (MySlider, IsActiveFollowsItsHighlightMode)
         int mode;
         const char* pattern;
     } cases[] = {
-        { 0, "011000" "011000" },  // modified
-        { 1, "111111" "111111" },  // always
-        { 2, "000000" "000000" },  // never
-        { 3, "000000" "111111" },  // group flag
-        { 4, "000000" "011000" },  // group flag and modified
-        { 5, "100111" "111111" },  // group flag or not modified
-        { 6, "011000" "011000" },  // unknown modes act as 0
-        { -1, "011000" "011000" },
+        { 0, "011000"
+             "011000" }, // modified
+        { 1, "111111"
+             "111111" }, // always
+        { 2, "000000"
+             "000000" }, // never
+        { 3, "000000"
+             "111111" }, // group flag
+        { 4, "000000"
+             "011000" }, // group flag and modified
+        { 5, "100111"
+             "111111" }, // group flag or not modified
+        { 6, "011000"
+             "011000" }, // unknown modes act as 0
+        { -1, "011000"
+              "011000" },
     };
 
     for (const auto& c : cases)
@@ -55,8 +68,7 @@ TEST (MySlider, IsActiveFollowsItsHighlightMode)
                     setUp (knob, c.mode, value, visible, groupFlag);
                     ASSERT_EQ (std::isnan (knob.getValue()), value == Value::nan);
 
-                    EXPECT_EQ (knob.isActive(), c.pattern[index] == '1')
-                        << "mode " << c.mode << ", state " << index;
+                    EXPECT_EQ (knob.isActive(), c.pattern[index] == '1') << "mode " << c.mode << ", state " << index;
                     ++index;
                 }
     }
@@ -94,11 +106,11 @@ TEST (MySlider, ValueBoxSideAndSizeAsLaidOut)
         int requestedWidth;
         juce::Rectangle<int> box;
     } cases[] = {
-        { 126, 160, juce::Slider::TextBoxBelow, 90, { 18, 142, 90, 18 } },  // big knob
-        { 46, 80, juce::Slider::TextBoxBelow, 50, { 0, 62, 46, 18 } },      // small knob
-        { 74, 17, juce::Slider::TextBoxRight, 74, { 30, 0, 44, 17 } },      // advanced panel
+        { 126, 160, juce::Slider::TextBoxBelow, 90, { 18, 142, 90, 18 } }, // big knob
+        { 46, 80, juce::Slider::TextBoxBelow, 50, { 0, 62, 46, 18 } }, // small knob
+        { 74, 17, juce::Slider::TextBoxRight, 74, { 30, 0, 44, 17 } }, // advanced panel
         { 200, 60, juce::Slider::TextBoxRight, 90, { 110, 21, 90, 18 } },
-        { 40, 40, juce::Slider::TextBoxBelow, 50, { 0, 22, 40, 18 } },      // square: below
+        { 40, 40, juce::Slider::TextBoxBelow, 50, { 0, 22, 40, 18 } }, // square: below
     };
 
     for (const auto& c : cases)

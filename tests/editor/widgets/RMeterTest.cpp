@@ -21,15 +21,15 @@ TEST (RMeter, ArcCoversTheLevelInDecibels)
         bool inverted;
         float start, end; // multiples of pi
     } cases[] = {
-        { 1.0, -60.0f, false, 1.25f, 2.75f },  // 0 dB: the whole scale
-        { 2.0, -60.0f, false, 1.25f, 2.75f },  // above 0 dB: still the whole scale
+        { 1.0, -60.0f, false, 1.25f, 2.75f }, // 0 dB: the whole scale
+        { 2.0, -60.0f, false, 1.25f, 2.75f }, // above 0 dB: still the whole scale
         { 0.001, -60.0f, false, 1.25f, 1.25f },
-        { 0.0316, -60.0f, false, 1.25f, 2.0f },  // about -30 dB: up to the top
+        { 0.0316, -60.0f, false, 1.25f, 2.0f }, // about -30 dB: up to the top
         { 0.0, -60.0f, false, 1.25f, 1.25f },
         { -0.5, -60.0f, false, 1.25f, 1.25f },
         { notANumber, -60.0f, false, 1.25f, 1.25f },
-        { 1.0, -24.0f, true, 2.75f, 2.75f },    // no gain reduction: nothing
-        { 0.25, -24.0f, true, 2.0f, 2.75f },    // about -12 dB: from the top to the lower right
+        { 1.0, -24.0f, true, 2.75f, 2.75f }, // no gain reduction: nothing
+        { 0.25, -24.0f, true, 2.0f, 2.75f }, // about -12 dB: from the top to the lower right
         { 0.0631, -24.0f, true, 1.25f, 2.75f },
         { 0.0, -24.0f, true, 1.25f, 2.75f },
         { notANumber, -24.0f, true, 1.25f, 2.75f },
@@ -63,11 +63,11 @@ TEST (RMeter, LightsThePointsOfItsArc)
         const char* pattern;
     } cases[] = {
         { "Side chain meter", -60.0f, false, 1.0, "111111" },
-        { "Side chain meter", -60.0f, false, 0.0316, "111000" },  // about -30 dB: up to the top
+        { "Side chain meter", -60.0f, false, 0.0316, "111000" }, // about -30 dB: up to the top
         { "Side chain meter", -60.0f, false, 0.001, "000000" },
         { "Side chain meter", -60.0f, false, 0.0, "000000" },
         { "Gain reduction meter", -24.0f, true, 1.0, "000000" },
-        { "Gain reduction meter", -24.0f, true, 0.25, "000111" },  // about -12 dB: from the top
+        { "Gain reduction meter", -24.0f, true, 0.25, "000111" }, // about -12 dB: from the top
         { "Gain reduction meter", -24.0f, true, 0.0, "111111" },
     };
     const float angles[] = { 1.3f, 1.5f, 1.9f, 2.1f, 2.5f, 2.7f };
@@ -83,8 +83,7 @@ TEST (RMeter, LightsThePointsOfItsArc)
         meter.setSource (&probe);
         const auto image = ComponentHarness::render (meter, scale);
 
-        const auto litAt = [&] (float angle)
-        {
+        const auto litAt = [&] (float angle) {
             const auto point = juce::Point<float> (32.0f, 33.5f).getPointOnCircumference (25.6f, angle);
             return ComponentHarness::pixelAt (image, point.x, point.y, scale).getAlpha() > 0x80;
         };

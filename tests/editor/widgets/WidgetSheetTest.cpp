@@ -23,7 +23,7 @@ namespace
 struct KnobState
 {
     const char* caption;
-    float arc;       // multiple of pi, centred on twelve o'clock
+    float arc; // multiple of pi, centred on twelve o'clock
     double position; // 0..1
     int mode;
     bool accent;
@@ -53,10 +53,8 @@ const KnobState smallKnobStates[] = {
 };
 
 const KnobState extraKnobStates[] = {
-    { "0", 2.0f, 0.0, MySlider::always, false, false },
-    { "0.3", 2.0f, 0.3, MySlider::always, false, false },
-    { "0.6", 2.0f, 0.6, MySlider::always, false, false },
-    { "1", 2.0f, 1.0, MySlider::always, false, false },
+    { "0", 2.0f, 0.0, MySlider::always, false, false },         { "0.3", 2.0f, 0.3, MySlider::always, false, false },
+    { "0.6", 2.0f, 0.6, MySlider::always, false, false },       { "1", 2.0f, 1.0, MySlider::always, false, false },
     { "value box", 2.0f, 0.45, MySlider::always, false, true },
 };
 
@@ -70,8 +68,8 @@ struct MeterState
 };
 
 const MeterState meterStates[] = {
-    { -60.0f, false, 0.0 }, { -60.0f, false, 0.001 }, { -60.0f, false, 0.0316 }, { -60.0f, false, 0.3 },
-    { -60.0f, false, 1.0 }, { -24.0f, true, 1.0 }, { -24.0f, true, 0.5 }, { -24.0f, true, 0.25 },
+    { -60.0f, false, 0.0 },   { -60.0f, false, 0.001 }, { -60.0f, false, 0.0316 }, { -60.0f, false, 0.3 },
+    { -60.0f, false, 1.0 },   { -24.0f, true, 1.0 },    { -24.0f, true, 0.5 },     { -24.0f, true, 0.25 },
     { -24.0f, true, 0.0631 }, { -24.0f, true, 0.0 },
 };
 
@@ -181,8 +179,7 @@ private:
     void addToggleRow (juce::Point<int> origin)
     {
         auto x = origin.x;
-        const auto next = [&] (const juce::String& caption, int width)
-        {
+        const auto next = [&] (const juce::String& caption, int width) {
             addCaption (caption, { x, origin.y });
             const auto at = x;
             x += width;
@@ -206,7 +203,8 @@ private:
 
         for (const bool on : { false, true })
         {
-            auto& lock = addButton (lockToggles, *this, "DW Lock", { next (on ? "locked" : "lock", 60), origin.y, 18, 18 }, on);
+            auto& lock =
+                addButton (lockToggles, *this, "DW Lock", { next (on ? "locked" : "lock", 60), origin.y, 18, 18 }, on);
             lock.setLookAndFeel (&lockLookAndFeel);
         }
     }
@@ -309,8 +307,8 @@ TEST (WidgetSheet, RendersEveryWidgetInEachState)
     WidgetSheet sheet (processor);
 
     // One tick of the pitch read-out.
-    ASSERT_TRUE (ComponentHarness::pumpUntil (
-        [&] { return sheet.infoBox.getPitchLabel()->getText() == "+000.00 st >"; }, 1000));
+    ASSERT_TRUE (
+        ComponentHarness::pumpUntil ([&] { return sheet.infoBox.getPitchLabel()->getText() == "+000.00 st >"; }, 1000));
 
     for (const auto& [scale, name] : { std::pair { 1.0f, "widgets.png" }, std::pair { 2.0f, "widgets-2x.png" } })
     {
@@ -319,8 +317,7 @@ TEST (WidgetSheet, RendersEveryWidgetInEachState)
         EXPECT_TRUE (ComponentHarness::savePng (image, name).existsAsFile());
 
         // Spot checks: a lit and a dim big knob's face.
-        const auto face = [&] (const MySlider& knob)
-        {
+        const auto face = [&] (const MySlider& knob) {
             const auto geometry = KnobGeometry::forArea ((float) knob.getWidth(), (float) knob.getHeight());
             const auto centre = knob.getBounds().getTopLeft().toFloat() + geometry.centre;
             return ComponentHarness::argbAt (image, centre.x, centre.y + 2.0f, scale);

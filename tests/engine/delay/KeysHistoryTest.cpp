@@ -24,12 +24,22 @@ struct Event
 
 std::ostream& operator<< (std::ostream& os, const Event& e)
 {
-    return os << "@" << e.position << " " << std::hex << "0x" << e.status << std::dec << " " << e.data1 << " " << e.data2;
+    return os << "@" << e.position << " " << std::hex << "0x" << e.status << std::dec << " " << e.data1 << " "
+              << e.data2;
 }
 
-Event on (int position, int note, int velocity = 100, int channel = 0) { return { position, 0x90 | channel, note, velocity }; }
-Event off (int position, int note, int channel = 0) { return { position, 0x80 | channel, note, 64 }; }
-Event cc (int position, int controller, int value = 0) { return { position, 0xB0, controller, value }; }
+Event on (int position, int note, int velocity = 100, int channel = 0)
+{
+    return { position, 0x90 | channel, note, velocity };
+}
+Event off (int position, int note, int channel = 0)
+{
+    return { position, 0x80 | channel, note, 64 };
+}
+Event cc (int position, int controller, int value = 0)
+{
+    return { position, 0xB0, controller, value };
+}
 
 juce::MidiBuffer toBuffer (const std::vector<Event>& events)
 {
@@ -46,7 +56,8 @@ std::vector<Event> toEvents (const juce::MidiBuffer& buffer)
 {
     std::vector<Event> events;
     for (const auto meta : buffer)
-        events.push_back ({ meta.samplePosition, meta.data[0], meta.numBytes > 1 ? meta.data[1] : -1, meta.numBytes > 2 ? meta.data[2] : -1 });
+        events.push_back ({ meta.samplePosition, meta.data[0], meta.numBytes > 1 ? meta.data[1] : -1,
+                            meta.numBytes > 2 ? meta.data[2] : -1 });
     return events;
 }
 
@@ -81,34 +92,44 @@ struct SequenceCase
 // Each input event sits at its own sample; emitted note-ons follow at the same sample.
 // Glide off, so emitted notes carry the last incoming velocity (100).
 const std::vector<SequenceCase> sequenceCases {
-    { "NewestWorkedSequence", KeysHistory::newest,
+    { "NewestWorkedSequence",
+      KeysHistory::newest,
       { on (0, 60), on (1, 64), on (2, 62), off (3, 62), off (4, 60), off (5, 64) },
       { on (0, 60), on (1, 64), on (2, 62), off (3, 62), on (3, 64), off (4, 60), off (5, 64) } },
-    { "LowestKeepsBottomNote", KeysHistory::lowest,
+    { "LowestKeepsBottomNote",
+      KeysHistory::lowest,
       { on (0, 60), on (1, 64), on (2, 62), off (3, 62), off (4, 60), off (5, 64) },
       { on (0, 60), off (3, 62), off (4, 60), on (4, 64), off (5, 64) } },
-    { "OldestChordEmitsFirstThenSecond", KeysHistory::oldest,
+    { "OldestChordEmitsFirstThenSecond",
+      KeysHistory::oldest,
       { on (0, 60), on (0, 64), on (0, 67), off (1, 60) },
       { on (0, 60), off (1, 60), on (1, 64) } },
-    { "HighestIgnoresMiddleNote", KeysHistory::highest,
+    { "HighestIgnoresMiddleNote",
+      KeysHistory::highest,
       { on (0, 60), on (1, 67), on (2, 64), off (3, 64) },
       { on (0, 60), on (1, 67), off (3, 64) } },
-    { "UnheldNoteOffClearsAndEmitsNothing", KeysHistory::newest,
+    { "UnheldNoteOffClearsAndEmitsNothing",
+      KeysHistory::newest,
       { on (0, 60), on (1, 64), off (2, 50), off (3, 64), on (4, 64) },
       { on (0, 60), on (1, 64), off (2, 50), off (3, 64), on (4, 64) } },
-    { "AllNotesOffClearsSoSameNoteReEmits", KeysHistory::newest,
+    { "AllNotesOffClearsSoSameNoteReEmits",
+      KeysHistory::newest,
       { on (0, 60), on (1, 64), cc (2, 123), off (3, 64), on (4, 64) },
       { on (0, 60), on (1, 64), cc (2, 123), off (3, 64), on (4, 64) } },
-    { "AllSoundOffClears", KeysHistory::newest,
+    { "AllSoundOffClears",
+      KeysHistory::newest,
       { on (0, 60), cc (1, 120), off (2, 60), on (3, 60) },
       { on (0, 60), cc (1, 120), off (2, 60), on (3, 60) } },
-    { "VelocityZeroIsNoteOffPassedUnchanged", KeysHistory::newest,
+    { "VelocityZeroIsNoteOffPassedUnchanged",
+      KeysHistory::newest,
       { on (0, 60), on (1, 64), on (2, 64, 0) },
       { on (0, 60), on (1, 64), on (2, 64, 0), on (2, 60) } },
-    { "ReleaseRetriggersOnNoteOffChannel", KeysHistory::newest,
+    { "ReleaseRetriggersOnNoteOffChannel",
+      KeysHistory::newest,
       { on (0, 60, 100, 1), on (1, 64, 100, 1), off (2, 64, 5) },
       { on (0, 60, 100, 1), on (1, 64, 100, 1), off (2, 64, 5), on (2, 60, 100, 5) } },
-    { "OtherMessagesPassAtTheirPositions", KeysHistory::newest,
+    { "OtherMessagesPassAtTheirPositions",
+      KeysHistory::newest,
       { on (0, 60), { 7, 0xE0, 0, 64 }, cc (9, 7, 90), off (11, 60) },
       { on (0, 60), { 7, 0xE0, 0, 64 }, cc (9, 7, 90), off (11, 60) } },
 };

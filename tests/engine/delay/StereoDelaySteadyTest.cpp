@@ -16,66 +16,63 @@
 // of the line and where the delay is shorter than the block.
 namespace
 {
-    // A power of two: whole delays in seconds give whole delays in samples.
-    constexpr double rate = 8192.0;
+// A power of two: whole delays in seconds give whole delays in samples.
+constexpr double rate = 8192.0;
 
-    struct Case
-    {
-        const char* name;
-        int interpolation, routing;
-        float feedback, xtalk;
-        int fxType; // -1: no effect
-        double left, right; // delays in samples; after half the run: then
-        double thenLeft, thenRight;
-        int blockSize;
-    };
+struct Case
+{
+    const char* name;
+    int interpolation, routing;
+    float feedback, xtalk;
+    int fxType; // -1: no effect
+    double left, right; // delays in samples; after half the run: then
+    double thenLeft, thenRight;
+    int blockSize;
+};
 
-    const double longest = rate * maxDelaySeconds;
+const double longest = rate * maxDelaySeconds;
 
-    const Case cases[] = {
-        { "whole delays longer than the block", StereoDelay::linear, StereoDelay::before, 0.6f, 0.3f, -1,
-          700.0, 1300.0, 701.0, 1300.0, 512 },
-        { "fractions longer than the block", StereoDelay::linear, StereoDelay::before, 0.6f, 0.3f, -1,
-          700.3, 1299.75, 700.5, 1299.75, 512 },
-        { "fractions a hair off whole samples", StereoDelay::linear, StereoDelay::before, 0.5f, 0.0f, -1,
-          700.0 + 1.0e-7, 900.0 - 2.0e-7, 700.0 + 1.0e-10, 900.0 - 1.0e-10, 512 },
-        { "the longest delay, and beyond", StereoDelay::linear, StereoDelay::before, 0.0f, 0.0f, -1,
-          longest, longest + 1000.0, longest - 0.5, longest, 512 },
-        { "shorter than the block: runs", StereoDelay::linear, StereoDelay::feedbackAndOutput, 0.7f, 0.2f, 4,
-          40.25, 9.0, 8.5, 100.0, 512 },
-        { "shorter than the block with tape in the loop", StereoDelay::linear, StereoDelay::feedbackLoop, 0.8f,
-          0.5f, 0, 33.7, 61.0, 61.0, 33.7, 512 },
-        { "below a sample and below the shortest run", StereoDelay::linear, StereoDelay::before, 0.9f, 0.0f, -1,
-          0.25, 3.0, 7.5, 0.0, 512 },
-        { "nearest sample, halves and near-halves", StereoDelay::none, StereoDelay::before, 0.6f, 0.1f, -1,
-          300.5, 300.4999995, 50.5, 1000.25, 512 },
-        { "nearest sample, whole and quarter", StereoDelay::none, StereoDelay::feedbackLoop, 0.6f, 0.0f, 4,
-          300.0, 20.75, 20.0, 300.75, 512 },
-        { "allpass", StereoDelay::allpass, StereoDelay::feedbackAndOutput, 0.6f, 0.2f, 4,
-          123.4, 45.6, 45.6, 123.4, 512 },
-        { "odd blocks", StereoDelay::linear, StereoDelay::feedbackLoop, 0.7f, 0.3f, 4,
-          40.25, 1000.0, 12.0, 1000.5, 7 },
-        { "blocks of one sample", StereoDelay::linear, StereoDelay::before, 0.7f, 0.3f, -1,
-          3.5, 1000.0, 2.0, 1000.5, 1 },
-    };
+const Case cases[] = {
+    { "whole delays longer than the block", StereoDelay::linear, StereoDelay::before, 0.6f, 0.3f, -1, 700.0, 1300.0,
+      701.0, 1300.0, 512 },
+    { "fractions longer than the block", StereoDelay::linear, StereoDelay::before, 0.6f, 0.3f, -1, 700.3, 1299.75,
+      700.5, 1299.75, 512 },
+    { "fractions a hair off whole samples", StereoDelay::linear, StereoDelay::before, 0.5f, 0.0f, -1, 700.0 + 1.0e-7,
+      900.0 - 2.0e-7, 700.0 + 1.0e-10, 900.0 - 1.0e-10, 512 },
+    { "the longest delay, and beyond", StereoDelay::linear, StereoDelay::before, 0.0f, 0.0f, -1, longest,
+      longest + 1000.0, longest - 0.5, longest, 512 },
+    { "shorter than the block: runs", StereoDelay::linear, StereoDelay::feedbackAndOutput, 0.7f, 0.2f, 4, 40.25, 9.0,
+      8.5, 100.0, 512 },
+    { "shorter than the block with tape in the loop", StereoDelay::linear, StereoDelay::feedbackLoop, 0.8f, 0.5f, 0,
+      33.7, 61.0, 61.0, 33.7, 512 },
+    { "below a sample and below the shortest run", StereoDelay::linear, StereoDelay::before, 0.9f, 0.0f, -1, 0.25, 3.0,
+      7.5, 0.0, 512 },
+    { "nearest sample, halves and near-halves", StereoDelay::none, StereoDelay::before, 0.6f, 0.1f, -1, 300.5,
+      300.4999995, 50.5, 1000.25, 512 },
+    { "nearest sample, whole and quarter", StereoDelay::none, StereoDelay::feedbackLoop, 0.6f, 0.0f, 4, 300.0, 20.75,
+      20.0, 300.75, 512 },
+    { "allpass", StereoDelay::allpass, StereoDelay::feedbackAndOutput, 0.6f, 0.2f, 4, 123.4, 45.6, 45.6, 123.4, 512 },
+    { "odd blocks", StereoDelay::linear, StereoDelay::feedbackLoop, 0.7f, 0.3f, 4, 40.25, 1000.0, 12.0, 1000.5, 7 },
+    { "blocks of one sample", StereoDelay::linear, StereoDelay::before, 0.7f, 0.3f, -1, 3.5, 1000.0, 2.0, 1000.5, 1 },
+};
 
-    class StereoDelaySteadyTest : public testing::TestWithParam<Case>
-    {
-    };
+class StereoDelaySteadyTest : public testing::TestWithParam<Case>
+{
+};
 
-    std::unique_ptr<StereoDelay> makeDelay (const Case& c)
-    {
-        auto delay = std::make_unique<StereoDelay>();
-        StageSettings::set (*delay, { { ParamIDs::feedback, c.feedback },
-                                      { ParamIDs::xtalk, c.xtalk },
-                                      { ParamIDs::interpolation, (float) c.interpolation },
-                                      { ParamIDs::FxRouting, (float) c.routing } });
-        StageSettings::set (delay->multieffect, { { ParamIDs::FxType, (float) std::max (0, c.fxType) },
-                                                  { ParamIDs::Saturation, c.fxType < 0 ? 0.0f : 0.6f } });
-        delay->multieffect.setRandomSeed (3);
-        delay->prepare (rate, c.blockSize);
-        return delay;
-    }
+std::unique_ptr<StereoDelay> makeDelay (const Case& c)
+{
+    auto delay = std::make_unique<StereoDelay>();
+    StageSettings::set (*delay, { { ParamIDs::feedback, c.feedback },
+                                  { ParamIDs::xtalk, c.xtalk },
+                                  { ParamIDs::interpolation, (float) c.interpolation },
+                                  { ParamIDs::FxRouting, (float) c.routing } });
+    StageSettings::set (delay->multieffect, { { ParamIDs::FxType, (float) std::max (0, c.fxType) },
+                                              { ParamIDs::Saturation, c.fxType < 0 ? 0.0f : 0.6f } });
+    delay->multieffect.setRandomSeed (3);
+    delay->prepare (rate, c.blockSize);
+    return delay;
+}
 }
 
 TEST_P (StereoDelaySteadyTest, SteadyReadGivesTheSamplesOfTheTimeBuffer)

@@ -10,27 +10,27 @@
 
 namespace
 {
-    using Signal = std::vector<float>;
+using Signal = std::vector<float>;
 
-    constexpr double nanTime = std::numeric_limits<double>::quiet_NaN();
-    constexpr double infTime = std::numeric_limits<double>::infinity();
+constexpr double nanTime = std::numeric_limits<double>::quiet_NaN();
+constexpr double infTime = std::numeric_limits<double>::infinity();
 
-    Signal impulse (int numSamples, int at, float value = 1.0f)
-    {
-        Signal s ((size_t) numSamples, 0.0f);
-        s[(size_t) at] = value;
-        return s;
-    }
+Signal impulse (int numSamples, int at, float value = 1.0f)
+{
+    Signal s ((size_t) numSamples, 0.0f);
+    s[(size_t) at] = value;
+    return s;
+}
 
-    // Indices of the non-zero samples.
-    std::vector<int> nonZero (const Signal& s)
-    {
-        std::vector<int> where;
-        for (size_t i = 0; i < s.size(); ++i)
-            if (s[i] != 0.0f)
-                where.push_back ((int) i);
-        return where;
-    }
+// Indices of the non-zero samples.
+std::vector<int> nonZero (const Signal& s)
+{
+    std::vector<int> where;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] != 0.0f)
+            where.push_back ((int) i);
+    return where;
+}
 }
 
 class StereoDelayTest : public StageTest<StereoDelay>
@@ -106,10 +106,14 @@ TEST_F (StereoDelayTest, FractionalDelayPerInterpolation)
 {
     // 1/440 s at 44100 Hz is 100.227273 samples.
     const double d = 44100.0 / 440.0;
-    const double f = 101.0 - d;           // fraction of the read position
-    const double eta = f / (2.0 - f);     // allpass coefficient
+    const double f = 101.0 - d; // fraction of the read position
+    const double eta = f / (2.0 - f); // allpass coefficient
 
-    struct Case { int interpolation; std::vector<double> expected; }; // outputs at +99 .. +102
+    struct Case
+    {
+        int interpolation;
+        std::vector<double> expected;
+    }; // outputs at +99 .. +102
     const Case cases[] = {
         { 0, { 0.0, 1.0, 0.0, 0.0 } },
         { 1, { 0.0, 0.772727, 0.227273, 0.0 } },
@@ -170,7 +174,10 @@ TEST_F (StereoDelayTest, FeedbackChangeRampsOverFiveMilliseconds)
 
 TEST_F (StereoDelayTest, CrossTalkMovesTheFeedbackBetweenChannels)
 {
-    struct Case { float xtalk, left200, right200, left300, right300; };
+    struct Case
+    {
+        float xtalk, left200, right200, left300, right300;
+    };
     const Case cases[] = {
         { 0.0f, 0.5f, 0.0f, 0.25f, 0.0f },
         { 1.0f, 0.0f, 0.5f, 0.25f, 0.0f },
@@ -194,13 +201,13 @@ TEST_F (StereoDelayTest, CrossTalkMovesTheFeedbackBetweenChannels)
 
 TEST_F (StereoDelayTest, LevelDeltaLowersOneInput)
 {
-    struct Case { float delta, left, right; };
+    struct Case
+    {
+        float delta, left, right;
+    };
     const Case cases[] = {
-        { 0.0f, 1.0f, 1.0f },
-        { 0.25f, 0.75f, 1.0f },
-        { -0.25f, 1.0f, 0.75f },
-        { -1.5f, 1.0f, -0.5f },
-        { 2.0f, -1.0f, 1.0f },
+        { 0.0f, 1.0f, 1.0f },   { 0.25f, 0.75f, 1.0f }, { -0.25f, 1.0f, 0.75f },
+        { -1.5f, 1.0f, -0.5f }, { 2.0f, -1.0f, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -249,9 +256,13 @@ TEST_F (StereoDelayTest, TenSecondsIsTheLongestDelayAndNeverReadsTheCurrentBlock
     EXPECT_EQ (delay.getLength(), 480512);
 
     // Times beyond the limit read 10 s back; NaN and negative times read the current sample.
-    struct Case { double seconds; int echoAt; };
+    struct Case
+    {
+        double seconds;
+        int echoAt;
+    };
     const Case cases[] = { { 10.0, 480000 }, { 20.0, 480000 }, { 1.0e30, 480000 }, { infTime, 480000 },
-                           { nanTime, 0 }, { -1.0, 0 }, { -infTime, 0 } };
+                           { nanTime, 0 },   { -1.0, 0 },      { -infTime, 0 } };
 
     for (const auto& c : cases)
     {
@@ -314,7 +325,11 @@ TEST_F (StereoDelayTest, OutOfRangeChoiceValuesAreLimited)
 TEST_F (StereoDelayTest, RoutingDecidesWhichRepeatsPassTheEffect)
 {
     // A 1 kHz low-pass in the loop colours whatever passes the effect.
-    struct Case { int routing; bool firstColoured, secondColoured; };
+    struct Case
+    {
+        int routing;
+        bool firstColoured, secondColoured;
+    };
     const Case cases[] = { { 0, false, false }, { 1, false, true }, { 2, true, true }, { 3, false, false } };
 
     for (const auto& c : cases)

@@ -25,7 +25,10 @@ juce::MidiBuffer noteOnAt (int position, int note)
     return notes;
 }
 
-double noteSeconds (double note) { return 1.0 / (440.0 * std::pow (2.0, (note - 69.0) / 12.0)); }
+double noteSeconds (double note)
+{
+    return 1.0 / (440.0 * std::pow (2.0, (note - 69.0) / 12.0));
+}
 
 class TimeComputerAdapterTest : public ::testing::Test
 {
@@ -71,12 +74,21 @@ struct UnitCase
 TEST_F (TimeComputerAdapterTest, EveryUnitConvertsToSeconds)
 {
     const std::vector<UnitCase> cases {
-        { "Meters 10", { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeMTName, 10.0f } }, 120.0, 10.0 * secondsPerMetre },
-        { "Samples 1024", { { ParamIDs::timeUnit, 1.0f }, { ParamIDs::timeSmpName, 1024.0f } }, 120.0, 1024.0 / 48000.0 },
+        { "Meters 10",
+          { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeMTName, 10.0f } },
+          120.0,
+          10.0 * secondsPerMetre },
+        { "Samples 1024",
+          { { ParamIDs::timeUnit, 1.0f }, { ParamIDs::timeSmpName, 1024.0f } },
+          120.0,
+          1024.0 / 48000.0 },
         { "ms 500", { { ParamIDs::timeUnit, 2.0f }, { ParamIDs::timeMS, 500.0f } }, 120.0, 0.5 },
         { "BPM 1/8d at 120", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 11.0f } }, 120.0, 0.375 },
         // The tempo time reaches the computer in single precision.
-        { "BPM 1/4 at 90", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 13.0f } }, 90.0, (float) (60.0 / 90.0 * 1000.0) * 0.001 },
+        { "BPM 1/4 at 90",
+          { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeBPM, 13.0f } },
+          90.0,
+          (float) (60.0 / 90.0 * 1000.0) * 0.001 },
         { "Hz 50", { { ParamIDs::timeUnit, 4.0f }, { ParamIDs::timeHZ, 50.0f } }, 120.0, 0.02 },
         { "Hz 0.1 is the longest", { { ParamIDs::timeUnit, 4.0f }, { ParamIDs::timeHZ, 0.05f } }, 120.0, 10.0 },
         { "NN 45", { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 45.0f } }, 120.0, 1.0 / 110.0 },
@@ -164,9 +176,13 @@ TEST_F (TimeComputerAdapterTest, DeltaLengthensOneChannelOnly)
         { "ms -100 on the left", { { ParamIDs::timeMS, 500.0f }, { ParamIDs::timeDelta, -100.0f } }, 0.6, 0.5 },
         { "ms -200 on 100", { { ParamIDs::timeMS, 100.0f }, { ParamIDs::timeDelta, -200.0f } }, 0.3, 0.1 },
         { "BPM +100 thousandths", { { ParamIDs::timeUnit, 3.0f }, { ParamIDs::timeDelta, 100.0f } }, 0.375, 0.4125 },
-        { "NN +1200 cents: octave up", { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 45.0f }, { ParamIDs::timeDelta, 1200.0f } },
-          1.0 / 110.0, 1.0 / 220.0 },
-        { "Meters +10 decimetres", { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeDelta, 10.0f } }, 10.0 * secondsPerMetre,
+        { "NN +1200 cents: octave up",
+          { { ParamIDs::timeUnit, 5.0f }, { ParamIDs::timeNN, 45.0f }, { ParamIDs::timeDelta, 1200.0f } },
+          1.0 / 110.0,
+          1.0 / 220.0 },
+        { "Meters +10 decimetres",
+          { { ParamIDs::timeUnit, 0.0f }, { ParamIDs::timeDelta, 10.0f } },
+          10.0 * secondsPerMetre,
           11.0 * secondsPerMetre },
     };
 
@@ -275,8 +291,7 @@ TEST_F (TimeComputerAdapterTest, GlideStartsFromTargetAfterEveryPrepare)
 
 TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 {
-    const auto allInRange = [this] (int n)
-    {
+    const auto allInRange = [this] (int n) {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
                 if (! (timeBuffer.getSample (ch, i) >= 0.0 && timeBuffer.getSample (ch, i) <= 10.0))
@@ -295,7 +310,9 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
             render (120.0, noteOnAt (3, 127), std::nan (""));
             EXPECT_TRUE (allInRange (blockSize)) << "NaN LFO, unit " << unit;
 
-            apply ({ { ParamIDs::timeMS, std::nanf ("") }, { ParamIDs::timeDelta, INFINITY }, { ParamIDs::timeHZ, 0.0f } });
+            apply ({ { ParamIDs::timeMS, std::nanf ("") },
+                     { ParamIDs::timeDelta, INFINITY },
+                     { ParamIDs::timeHZ, 0.0f } });
             render (std::nan (""), noteOnAt (0, 0), 1.0);
             EXPECT_TRUE (allInRange (blockSize)) << "extreme settings, unit " << unit;
 
@@ -308,10 +325,10 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 
 TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
 {
-    const juce::String ids[] = { ParamIDs::timeUnit,      ParamIDs::timeMTName,       ParamIDs::timeSmpName,
-                                 ParamIDs::timeMS,        ParamIDs::timeHZ,           ParamIDs::timeNN,
-                                 ParamIDs::timeTune,      ParamIDs::timeBPM,          ParamIDs::timeSmoothing,
-                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt,    ParamIDs::timeDelta,
+    const juce::String ids[] = { ParamIDs::timeUnit,         ParamIDs::timeMTName, ParamIDs::timeSmpName,
+                                 ParamIDs::timeMS,           ParamIDs::timeHZ,     ParamIDs::timeNN,
+                                 ParamIDs::timeTune,         ParamIDs::timeBPM,    ParamIDs::timeSmoothing,
+                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt, ParamIDs::timeDelta,
                                  ParamIDs::timeSmtRatio };
 
     for (const auto& id : ids)

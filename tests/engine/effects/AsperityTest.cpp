@@ -6,35 +6,36 @@
 
 namespace
 {
-    // Band-pass from its textbook bilinear design, float coefficients, transposed form II.
-    struct ReferenceBandPass
+// Band-pass from its textbook bilinear design, float coefficients, transposed form II.
+struct ReferenceBandPass
+{
+    ReferenceBandPass (double fc, double fs, double q)
     {
-        ReferenceBandPass (double fc, double fs, double q)
-        {
-            const auto n = 1.0 / std::tan (3.141592653589793 * fc / fs);
-            const auto c1 = 1.0 / (1.0 + n / q + n * n);
-            b0 = (float) (c1 * n / q);
-            b2 = -b0;
-            a1 = (float) (2.0 * c1 * (1.0 - n * n));
-            a2 = (float) (c1 * (1.0 - n / q + n * n));
-        }
+        const auto n = 1.0 / std::tan (3.141592653589793 * fc / fs);
+        const auto c1 = 1.0 / (1.0 + n / q + n * n);
+        b0 = (float) (c1 * n / q);
+        b2 = -b0;
+        a1 = (float) (2.0 * c1 * (1.0 - n * n));
+        a2 = (float) (c1 * (1.0 - n / q + n * n));
+    }
 
-        float process (float x)
-        {
-            const auto y = b0 * x + s1;
-            s1 = -a1 * y + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
-        }
+    float process (float x)
+    {
+        const auto y = b0 * x + s1;
+        s1 = -a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return y;
+    }
 
-        float b0, b2, a1, a2, s1 = 0.0f, s2 = 0.0f;
-    };
+    float b0, b2, a1, a2, s1 = 0.0f, s2 = 0.0f;
+};
 }
 
 TEST (AsperityTest, DepthIsAmountToThePower2Point5Times13)
 {
-    const std::pair<float, float> table[] = { { 0.0f, 0.0f }, { 0.01f, 0.00013f }, { 0.25f, 0.40625f },
-                                              { 0.5f, 2.298097f }, { 1.0f, 13.0f } };
+    const std::pair<float, float> table[] = {
+        { 0.0f, 0.0f }, { 0.01f, 0.00013f }, { 0.25f, 0.40625f }, { 0.5f, 2.298097f }, { 1.0f, 13.0f }
+    };
     for (const auto& [amount, depth] : table)
     {
         Asperity asperity;
@@ -108,8 +109,7 @@ TEST (AsperityTest, AmountZeroPassesSamplesUnchanged)
 
 TEST (AsperityTest, SeededGeneratorsRepeatAndResetClearsTheFilters)
 {
-    auto render = [] (Asperity& asperity)
-    {
+    auto render = [] (Asperity& asperity) {
         std::vector<float> out;
         for (int i = 0; i < 500; ++i)
         {

@@ -25,10 +25,10 @@ TEST (BBSaturationTest, ShapeAtFullAmount)
         { 0.0f, 0.0f },
         { 0.5f, 0.5f - 0.075f - 0.0166667f },
         { -0.5f, -0.5f - 0.075f + 0.0166667f },
-        { 1.0f, 1.0f - q - c },                 // 0.5666667
-        { 2.0f, 0.5666667f },                   // slope 1 − 2q − 3c = 0 at a = 1
-        { -1.0f, -1.0f - q + c },               // −1.1666667
-        { -2.0f, -2.4f - 0.2666667f + 0.3f },   // slope 1 + 2q − 3c = 1.2
+        { 1.0f, 1.0f - q - c }, // 0.5666667
+        { 2.0f, 0.5666667f }, // slope 1 − 2q − 3c = 0 at a = 1
+        { -1.0f, -1.0f - q + c }, // −1.1666667
+        { -2.0f, -2.4f - 0.2666667f + 0.3f }, // slope 1 + 2q − 3c = 1.2
     };
     for (const auto& [x, y] : table)
         EXPECT_NEAR (BBSaturation::shape (x, q, c), y, 1.0e-6f) << x;

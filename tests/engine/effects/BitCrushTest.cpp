@@ -6,13 +6,14 @@
 
 TEST (BitCrushTest, StepsPerUnitFollowTheAmount)
 {
-    struct Case { float amount; float levels; };
+    struct Case
+    {
+        float amount;
+        float levels;
+    };
     const Case cases[] = {
-        { 0.0f, 32768.0f },
-        { 0.01f, 13308.0f }, // step 1/13308
-        { 0.25f, 362.04f },
-        { 0.5f, 56.01f },
-        { 1.0f, 4.0f },
+        { 0.0f, 32768.0f }, { 0.01f, 13308.0f }, // step 1/13308
+        { 0.25f, 362.04f }, { 0.5f, 56.01f },    { 1.0f, 4.0f },
     };
 
     for (const auto& c : cases)
@@ -30,10 +31,14 @@ TEST (BitCrushTest, FullAmountGivesQuarterStepsWithHalvesAwayFromZero)
     fx.setAmount (1.0f);
     fx.prepare (44100.0, 512);
 
-    struct Case { float input; float output; };
+    struct Case
+    {
+        float input;
+        float output;
+    };
     const Case cases[] = {
-        { 0.1f, 0.0f }, { 0.125f, 0.25f }, { -0.125f, -0.25f }, { 0.3f, 0.25f },
-        { 0.375f, 0.5f }, { -0.9f, -1.0f }, { 1.3f, 1.25f },
+        { 0.1f, 0.0f },   { 0.125f, 0.25f }, { -0.125f, -0.25f }, { 0.3f, 0.25f },
+        { 0.375f, 0.5f }, { -0.9f, -1.0f },  { 1.3f, 1.25f },
     };
 
     // Both paths: per sample, and the whole-block path once the ramp stands still.

@@ -9,30 +9,30 @@
 
 namespace
 {
-    std::unique_ptr<BucketBrigade> makeBucket (double rate, float amount)
-    {
-        // Amount first: prepare then starts every stage at its setting, without ramps.
-        auto bucket = std::make_unique<BucketBrigade>();
-        bucket->setAmount (amount);
-        bucket->prepare (rate, 512);
-        return bucket;
-    }
+std::unique_ptr<BucketBrigade> makeBucket (double rate, float amount)
+{
+    // Amount first: prepare then starts every stage at its setting, without ramps.
+    auto bucket = std::make_unique<BucketBrigade>();
+    bucket->setAmount (amount);
+    bucket->prepare (rate, 512);
+    return bucket;
+}
 
-    struct Row
-    {
-        float amount;
-        double inputHz, outputHz, outputQ;
-        float gain;
-        float compressorP, expanderP;
-        float foldDrive, foldMakeup; // fold-back at √a × 0.044 + 0.04
-    };
+struct Row
+{
+    float amount;
+    double inputHz, outputHz, outputQ;
+    float gain;
+    float compressorP, expanderP;
+    float foldDrive, foldMakeup; // fold-back at √a × 0.044 + 0.04
+};
 
-    const Row table[] = {
-        { 0.0f, 19912.127, 19912.127, 0.7, 1.06f, 0.0f, 0.0f, 0.1029126f, 9.164650f },
-        { 0.01f, 18275.276, 18555.973, 0.7665655, 1.066208f, -0.0227628f, 0.0232930f, 0.1267360f, 7.352692f },
-        { 0.5f, 1590.7886, 2792.8994, 2.9507243, 1.010697f, -0.6837722f, 2.1622777f, 0.3245599f, 2.650296f },
-        { 1.0f, 1108.7305, 2217.4610, 4.9, 0.9531939f, -0.9f, 9.0f, 0.4526598f, 1.834749f },
-    };
+const Row table[] = {
+    { 0.0f, 19912.127, 19912.127, 0.7, 1.06f, 0.0f, 0.0f, 0.1029126f, 9.164650f },
+    { 0.01f, 18275.276, 18555.973, 0.7665655, 1.066208f, -0.0227628f, 0.0232930f, 0.1267360f, 7.352692f },
+    { 0.5f, 1590.7886, 2792.8994, 2.9507243, 1.010697f, -0.6837722f, 2.1622777f, 0.3245599f, 2.650296f },
+    { 1.0f, 1108.7305, 2217.4610, 4.9, 0.9531939f, -0.9f, 9.0f, 0.4526598f, 1.834749f },
+};
 }
 
 TEST (BucketBrigadeTest, EveryStageFollowsTheAmount)

@@ -7,48 +7,53 @@
 
 namespace
 {
-    // Output once the envelope has settled on a constant input.
-    float settled (Compander& compander, float level)
+// Output once the envelope has settled on a constant input.
+float settled (Compander& compander, float level)
+{
+    float out = 0.0f;
+    for (int i = 0; i < 20000; ++i)
     {
-        float out = 0.0f;
-        for (int i = 0; i < 20000; ++i)
-        {
-            auto l = level, r = level;
-            compander.processSample (&l, &r);
-            out = l;
-        }
-        return out;
+        auto l = level, r = level;
+        compander.processSample (&l, &r);
+        out = l;
     }
+    return out;
+}
 
-    Compander makeCompander (float amount)
-    {
-        Compander compander;
-        compander.prepare (44100.0, 512);
-        compander.setAmount (amount);
-        return compander;
-    }
+Compander makeCompander (float amount)
+{
+    Compander compander;
+    compander.prepare (44100.0, 512);
+    compander.setAmount (amount);
+    return compander;
+}
 }
 
 TEST (CompanderTest, ExponentsAreComplementary)
 {
     // p(a) = 10^−a − 1, p(−a) = 10^a − 1.
-    const std::pair<float, float> table[] = { { 0.0f, 0.0f }, { 0.5f, -0.6837722f }, { 1.0f, -0.9f },
-                                              { -0.5f, 2.1622777f }, { -1.0f, 9.0f } };
+    const std::pair<float, float> table[] = {
+        { 0.0f, 0.0f }, { 0.5f, -0.6837722f }, { 1.0f, -0.9f }, { -0.5f, 2.1622777f }, { -1.0f, 9.0f }
+    };
     for (const auto& [amount, exponent] : table)
         EXPECT_NEAR (makeCompander (amount).getExponent(), exponent, 1.0e-5f) << amount;
 
     for (auto a : { 0.1f, 0.37f, 0.8f })
-        EXPECT_NEAR ((1.0f + makeCompander (a).getExponent()) * (1.0f + makeCompander (-a).getExponent()),
-                     1.0f, 1.0e-5f) << a;
+        EXPECT_NEAR ((1.0f + makeCompander (a).getExponent()) * (1.0f + makeCompander (-a).getExponent()), 1.0f,
+                     1.0e-5f)
+            << a;
 }
 
 TEST (CompanderTest, SteadyGainIsScaledEnvelopeToThePowerP)
 {
-    struct Row { float amount, level, expected; };
+    struct Row
+    {
+        float amount, level, expected;
+    };
     const Row table[] = {
-        { 1.0f, 0.2818383f, 0.2818383f },                           // −11 dB: unity
-        { 1.0f, 0.1f, 0.1f * std::pow (0.35481339f, -0.9f) },        // 2.54 × louder
-        { -1.0f, 0.1f, 0.1f * std::pow (0.35481339f, 9.0f) },       // expanded down
+        { 1.0f, 0.2818383f, 0.2818383f }, // −11 dB: unity
+        { 1.0f, 0.1f, 0.1f * std::pow (0.35481339f, -0.9f) }, // 2.54 × louder
+        { -1.0f, 0.1f, 0.1f * std::pow (0.35481339f, 9.0f) }, // expanded down
         { 0.5f, 0.5f, 0.5f * std::pow (1.7740669f, -0.6837722f) },
         { 0.0f, 0.7f, 0.7f },
     };

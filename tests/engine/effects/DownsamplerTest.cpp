@@ -6,16 +6,16 @@
 
 TEST (DownsamplerTest, FactorFollowsTheAmountWithTiesToEven)
 {
-    struct Case { float amount; int factor; };
+    struct Case
+    {
+        float amount;
+        int factor;
+    };
     const Case cases[] = {
-        { 0.0f, 1 },
-        { 0.004f, 1 },   // 0.396 rounds to 0
-        { 0.5f, 51 },    // 49.5 rounds to the even 50
-        { 0.52f, 52 },   // 51.48
-        { 1.0f, 100 },
-        { 2.0f, 100 },
-        { -1.0f, 1 },
-        { std::numeric_limits<float>::quiet_NaN(), 1 },
+        { 0.0f, 1 },   { 0.004f, 1 }, // 0.396 rounds to 0
+        { 0.5f, 51 }, // 49.5 rounds to the even 50
+        { 0.52f, 52 }, // 51.48
+        { 1.0f, 100 }, { 2.0f, 100 }, { -1.0f, 1 }, { std::numeric_limits<float>::quiet_NaN(), 1 },
     };
 
     for (const auto& c : cases)

@@ -6,31 +6,32 @@
 
 namespace
 {
-    std::pair<float, float> processPair (DynamicLowShelf& shelf, float left, float right)
-    {
-        shelf.processSample (&left, &right);
-        return { left, right };
-    }
+std::pair<float, float> processPair (DynamicLowShelf& shelf, float left, float right)
+{
+    shelf.processSample (&left, &right);
+    return { left, right };
+}
 
-    // Steady amplitude of an alternating ±level input once the window is full.
-    float nyquistAmplitude (float amount, float level)
-    {
-        DynamicLowShelf shelf;
-        shelf.prepare (44100.0, 512);
-        shelf.setAmount (amount);
+// Steady amplitude of an alternating ±level input once the window is full.
+float nyquistAmplitude (float amount, float level)
+{
+    DynamicLowShelf shelf;
+    shelf.prepare (44100.0, 512);
+    shelf.setAmount (amount);
 
-        float last = 0.0f;
-        for (int i = 0; i < 4000; ++i)
-            last = processPair (shelf, (i % 2 == 0) ? level : -level, 0.0f).first;
+    float last = 0.0f;
+    for (int i = 0; i < 4000; ++i)
+        last = processPair (shelf, (i % 2 == 0) ? level : -level, 0.0f).first;
 
-        return std::abs (last);
-    }
+    return std::abs (last);
+}
 }
 
 TEST (DynamicLowShelfTest, RateScaleAndSensitivity)
 {
-    const std::pair<double, float> table[] = { { 8000.0, 1.0f }, { 22050.0, 1.0f }, { 44100.0, 1.0f },
-                                               { 48000.0, 1.0884354f }, { 96000.0, 2.1768708f } };
+    const std::pair<double, float> table[] = {
+        { 8000.0, 1.0f }, { 22050.0, 1.0f }, { 44100.0, 1.0f }, { 48000.0, 1.0884354f }, { 96000.0, 2.1768708f }
+    };
     for (const auto& [rate, scale] : table)
     {
         DynamicLowShelf shelf;
@@ -73,12 +74,15 @@ TEST (DynamicLowShelfTest, LoudSignalsLoseTrebleQuietOnesPass)
 {
     // Alternating ±c has mean energy 4c², so g = 1 / (4c²·s + 1) and the one-pole's
     // gain at half the sample rate is g / (2 − g).
-    struct Row { float amount, level, expected; };
+    struct Row
+    {
+        float amount, level, expected;
+    };
     const Row table[] = {
-        { 1.0f, 0.5f, 0.5f * 0.2f },         // s = 2, g = 1/3
-        { 0.5f, 0.5f, 0.5f / 3.0f },         // s = 1, g = 1/2
-        { 0.5f, 0.01f, 0.01f * 0.999200f },  // g = 1/1.0004
-        { 0.0f, 0.5f, 0.5f },                // no filtering at all
+        { 1.0f, 0.5f, 0.5f * 0.2f }, // s = 2, g = 1/3
+        { 0.5f, 0.5f, 0.5f / 3.0f }, // s = 1, g = 1/2
+        { 0.5f, 0.01f, 0.01f * 0.999200f }, // g = 1/1.0004
+        { 0.0f, 0.5f, 0.5f }, // no filtering at all
     };
 
     for (const auto& row : table)

@@ -6,17 +6,17 @@
 
 namespace
 {
-    // Output for a single steady input after prepare (ramps at their targets).
-    float foldOnce (float amount, float x)
-    {
-        Foldback fx;
-        fx.prepare (44100.0, 512);
-        fx.setAmount (amount);
-        float left = x, right = -x;
-        fx.processSample (&left, &right);
-        EXPECT_EQ (right, -left);
-        return left;
-    }
+// Output for a single steady input after prepare (ramps at their targets).
+float foldOnce (float amount, float x)
+{
+    Foldback fx;
+    fx.prepare (44100.0, 512);
+    fx.setAmount (amount);
+    float left = x, right = -x;
+    fx.processSample (&left, &right);
+    EXPECT_EQ (right, -left);
+    return left;
+}
 }
 
 TEST (FoldbackTest, DriveAndMakeupAtFullAmount)
@@ -30,13 +30,15 @@ TEST (FoldbackTest, DriveAndMakeupAtFullAmount)
 
 TEST (FoldbackTest, SmallInputGainFollowsTheAmount)
 {
-    struct Case { float amount; float gain; float tolerance; };
+    struct Case
+    {
+        float amount;
+        float gain;
+        float tolerance;
+    };
     const Case cases[] = {
-        { 0.001f, 1.0f, 2.0e-3f },
-        { 0.13f, 0.78f, 5.0e-3f },
-        { 1.0f, 1.004f, 1.0e-3f },
-        { 0.04f, 0.94f, 5.0e-3f },
-        { 0.084f, 0.83f, 5.0e-3f },
+        { 0.001f, 1.0f, 2.0e-3f }, { 0.13f, 0.78f, 5.0e-3f },  { 1.0f, 1.004f, 1.0e-3f },
+        { 0.04f, 0.94f, 5.0e-3f }, { 0.084f, 0.83f, 5.0e-3f },
     };
 
     for (const auto& c : cases)

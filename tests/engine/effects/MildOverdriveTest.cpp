@@ -6,12 +6,18 @@
 
 TEST (MildOverdriveTest, ConstantsAtSeveralAmounts)
 {
-    struct Case { double sampleRate; float amount; float drive; float makeup; float normalisation; float cutoff; };
+    struct Case
+    {
+        double sampleRate;
+        float amount;
+        float drive;
+        float makeup;
+        float normalisation;
+        float cutoff;
+    };
     const Case cases[] = {
-        { 44100.0, 0.0f, 0.0631f, 15.87f, 1.0f, 20000.0f },
-        { 44100.0, 0.5f, 2.734f, 0.430f, 1.9047f, 12500.0f },
-        { 44100.0, 1.0f, 2690.0f, 0.0318f, 19.996f, 5000.0f },
-        { 22050.0, 0.0f, 0.0631f, 15.87f, 1.0f, 11025.0f },
+        { 44100.0, 0.0f, 0.0631f, 15.87f, 1.0f, 20000.0f },     { 44100.0, 0.5f, 2.734f, 0.430f, 1.9047f, 12500.0f },
+        { 44100.0, 1.0f, 2690.0f, 0.0318f, 19.996f, 5000.0f },  { 22050.0, 0.0f, 0.0631f, 15.87f, 1.0f, 11025.0f },
         { 22050.0, 0.3f, 0.3637f, 2.0498f, 1.3986f, 11025.0f },
     };
 

@@ -10,52 +10,52 @@
 
 namespace
 {
-    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-    void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float level = 1.0f)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * level);
-    }
-
-    void processBySample (Multieffect& fx, juce::AudioBuffer<float>& buffer)
-    {
+void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float level = 1.0f)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            fx.processSample (buffer.getWritePointer (0) + i, buffer.getWritePointer (1) + i);
-    }
+            buffer.setSample (c, i, (random.nextFloat() * 2.0f - 1.0f) * level);
+}
 
-    bool allFinite (const juce::AudioBuffer<float>& buffer, int from = 0)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = from; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (buffer.getSample (c, i)))
-                    return false;
-        return true;
-    }
+void processBySample (Multieffect& fx, juce::AudioBuffer<float>& buffer)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        fx.processSample (buffer.getWritePointer (0) + i, buffer.getWritePointer (1) + i);
+}
 
-    // Both effects process the same 0.8 sine at 1 kHz, as loud as they are driven in use; their
-    // outputs must match bit for bit.
-    ::testing::AssertionResult sameOutputOnASine (Multieffect& a, Multieffect& b)
-    {
-        constexpr int numSamples = 512;
-        juce::AudioBuffer<float> fromA (2, numSamples), fromB (2, numSamples);
-        for (int i = 0; i < numSamples; ++i)
-            for (int c = 0; c < 2; ++c)
-                fromA.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / 48000.0));
-        fromB.makeCopyOf (fromA);
+bool allFinite (const juce::AudioBuffer<float>& buffer, int from = 0)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = from; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
 
-        a.processBlock (fromA, numSamples);
-        b.processBlock (fromB, numSamples);
-
+// Both effects process the same 0.8 sine at 1 kHz, as loud as they are driven in use; their
+// outputs must match bit for bit.
+::testing::AssertionResult sameOutputOnASine (Multieffect& a, Multieffect& b)
+{
+    constexpr int numSamples = 512;
+    juce::AudioBuffer<float> fromA (2, numSamples), fromB (2, numSamples);
+    for (int i = 0; i < numSamples; ++i)
         for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < numSamples; ++i)
-                if (fromA.getSample (c, i) != fromB.getSample (c, i))
-                    return ::testing::AssertionFailure() << "channel " << c << " sample " << i << ": "
-                                                         << fromA.getSample (c, i) << " instead of "
-                                                         << fromB.getSample (c, i);
-        return ::testing::AssertionSuccess();
-    }
+            fromA.setSample (c, i, 0.8f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / 48000.0));
+    fromB.makeCopyOf (fromA);
+
+    a.processBlock (fromA, numSamples);
+    b.processBlock (fromB, numSamples);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            if (fromA.getSample (c, i) != fromB.getSample (c, i))
+                return ::testing::AssertionFailure()
+                       << "channel " << c << " sample " << i << ": " << fromA.getSample (c, i) << " instead of "
+                       << fromB.getSample (c, i);
+    return ::testing::AssertionSuccess();
+}
 }
 
 class MultieffectTest : public StageTest<Multieffect>
@@ -175,11 +175,25 @@ TEST_F (MultieffectTest, FxTypeIsRoundedToEvenAndClampedToTheNineTypes)
     prepare (44100.0);
     setAndTake (ParamIDs::Saturation, 0.5f);
 
-    struct Case { float value; int index; };
+    struct Case
+    {
+        float value;
+        int index;
+    };
     const Case cases[] = {
-        { 2.0f, 2 }, { 2.5f, 2 }, { 3.5f, 4 }, { 8.0f, 8 }, { 8.4f, 8 }, { 9.0f, 8 }, { 100.0f, 8 },
-        { 1.0e30f, 8 }, { -1.0f, 0 }, { -1.0e30f, 0 },
-        { 5.0f, 5 }, { notANumber, 5 }, { std::numeric_limits<float>::infinity(), 5 }, // not finite: ignored
+        { 2.0f, 2 },
+        { 2.5f, 2 },
+        { 3.5f, 4 },
+        { 8.0f, 8 },
+        { 8.4f, 8 },
+        { 9.0f, 8 },
+        { 100.0f, 8 },
+        { 1.0e30f, 8 },
+        { -1.0f, 0 },
+        { -1.0e30f, 0 },
+        { 5.0f, 5 },
+        { notANumber, 5 },
+        { std::numeric_limits<float>::infinity(), 5 }, // not finite: ignored
     };
 
     for (const auto& c : cases)
@@ -310,7 +324,8 @@ TEST_F (MultieffectTest, EveryTypeStaysFiniteInAHotFeedbackLoop)
                 float left = random.nextFloat() - 0.5f + 1.5f * lastLeft;
                 float right = random.nextFloat() - 0.5f + 1.5f * lastRight;
                 effect.processSample (&left, &right);
-                ASSERT_TRUE (std::isfinite (left) && std::isfinite (right)) << sampleRate << " type " << type << " at " << i;
+                ASSERT_TRUE (std::isfinite (left) && std::isfinite (right))
+                    << sampleRate << " type " << type << " at " << i;
                 lastLeft = juce::jlimit (-2.0f, 2.0f, left);
                 lastRight = juce::jlimit (-2.0f, 2.0f, right);
             }

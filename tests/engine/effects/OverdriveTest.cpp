@@ -6,29 +6,28 @@
 
 namespace
 {
-    struct Levels
-    {
-        float amount;
-        float drive;  // 10^((a^1.5 × 100 − 24) / 20)
-        float makeup; // 1 / (atan(drive) × (√2·a + 1 − a))
-    };
+struct Levels
+{
+    float amount;
+    float drive; // 10^((a^1.5 × 100 − 24) / 20)
+    float makeup; // 1 / (atan(drive) × (√2·a + 1 − a))
+};
 
-    float processOne (Overdrive& od, float x)
-    {
-        auto l = x, r = -x;
-        od.processSample (&l, &r);
-        EXPECT_FLOAT_EQ (l, -r);
-        return l;
-    }
+float processOne (Overdrive& od, float x)
+{
+    auto l = x, r = -x;
+    od.processSample (&l, &r);
+    EXPECT_FLOAT_EQ (l, -r);
+    return l;
+}
 }
 
 TEST (OverdriveTest, DriveAndMakeupFollowTheAmount)
 {
     const Levels table[] = {
-        { 0.0f, 0.0630957f, 15.8699f },
-        { 0.0043f, 0.0633009f, 15.7905f }, // Tape at amount 0.01
-        { 0.43f, 1.62125f, 0.833718f },    // Tape at amount 1
-        { 0.5f, 3.69630f, 0.634042f },     // Tube at amount 1
+        { 0.0f, 0.0630957f, 15.8699f }, { 0.0043f, 0.0633009f, 15.7905f }, // Tape at amount 0.01
+        { 0.43f, 1.62125f, 0.833718f }, // Tape at amount 1
+        { 0.5f, 3.69630f, 0.634042f }, // Tube at amount 1
         { 1.0f, 6309.57f, 0.450204f },
     };
 

@@ -16,91 +16,89 @@
 // on each pair in turn, whatever the run length, also across a change of amount.
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int firstPart = 1500; // then the second amount
-    constexpr int total = 4000;
-    const int runLengths[] = { 1, 7, 512 };
+constexpr double rate = 48000.0;
+constexpr int firstPart = 1500; // then the second amount
+constexpr int total = 4000;
+const int runLengths[] = { 1, 7, 512 };
 
-    using Signal = std::vector<float>;
+using Signal = std::vector<float>;
 
-    // Noise with a few loud samples: overdrive and energy follower see both ends.
-    Signal noise (juce::int64 seed)
-    {
-        juce::Random random (seed);
-        Signal s ((size_t) total);
-        for (int i = 0; i < total; ++i)
-            s[(size_t) i] = (2.0f * random.nextFloat() - 1.0f) * (i % 97 == 0 ? 4.0f : 0.7f);
-        return s;
-    }
+// Noise with a few loud samples: overdrive and energy follower see both ends.
+Signal noise (juce::int64 seed)
+{
+    juce::Random random (seed);
+    Signal s ((size_t) total);
+    for (int i = 0; i < total; ++i)
+        s[(size_t) i] = (2.0f * random.nextFloat() - 1.0f) * (i % 97 == 0 ? 4.0f : 0.7f);
+    return s;
+}
 
-    struct EffectCase
-    {
-        const char* name;
-        std::function<std::unique_ptr<Fx>()> make;
-        float amount, secondAmount;
+struct EffectCase
+{
+    const char* name;
+    std::function<std::unique_ptr<Fx>()> make;
+    float amount, secondAmount;
+};
+
+template <typename Effect>
+std::function<std::unique_ptr<Fx>()> maker()
+{
+    return [] { return std::make_unique<Effect>(); };
+}
+
+std::function<std::unique_ptr<Fx>()> seededTape()
+{
+    return [] {
+        auto tape = std::make_unique<Tape>();
+        tape->setRandomSeed (7);
+        return tape;
     };
+}
 
-    template <typename Effect>
-    std::function<std::unique_ptr<Fx>()> maker()
-    {
-        return [] { return std::make_unique<Effect>(); };
-    }
-
-    std::function<std::unique_ptr<Fx>()> seededTape()
-    {
-        return []
-        {
-            auto tape = std::make_unique<Tape>();
-            tape->setRandomSeed (7);
-            return tape;
-        };
-    }
-
-    std::function<std::unique_ptr<Fx>()> seededAsperity()
-    {
-        return []
-        {
-            auto asperity = std::make_unique<Asperity>();
-            asperity->setRandomSeed (7);
-            return asperity;
-        };
-    }
-
-    const EffectCase effectCases[] = {
-        { "Tape", seededTape(), 0.6f, 1.0f },
-        { "Tape, light", seededTape(), 0.05f, 0.3f },
-        { "Asperity", seededAsperity(), 0.8f, 0.2f },
-        { "Overdrive, ramping to a new amount", maker<Overdrive>(), 0.3f, 0.9f },
-        { "Overdrive from 0", maker<Overdrive>(), 0.0f, 0.5f },
-        { "DynamicLowShelf, window shorter then longer", maker<DynamicLowShelf>(), 0.4f, 0.95f },
-        { "DynamicLowShelf, full", maker<DynamicLowShelf>(), 1.0f, 0.0f },
-        { "Spring, 1 stage then 21", maker<Spring>(), 0.025f, 0.51f },
-        { "Spring, 40 stages then 3", maker<Spring>(), 1.0f, 0.06f },
-        { "Spring, none then 2", maker<Spring>(), 0.0f, 0.05f },
+std::function<std::unique_ptr<Fx>()> seededAsperity()
+{
+    return [] {
+        auto asperity = std::make_unique<Asperity>();
+        asperity->setRandomSeed (7);
+        return asperity;
     };
+}
 
-    // In runs of runLength, both parts cut at the change of amount.
-    template <typename ProcessRun>
-    void inRuns (int runLength, ProcessRun&& process)
+const EffectCase effectCases[] = {
+    { "Tape", seededTape(), 0.6f, 1.0f },
+    { "Tape, light", seededTape(), 0.05f, 0.3f },
+    { "Asperity", seededAsperity(), 0.8f, 0.2f },
+    { "Overdrive, ramping to a new amount", maker<Overdrive>(), 0.3f, 0.9f },
+    { "Overdrive from 0", maker<Overdrive>(), 0.0f, 0.5f },
+    { "DynamicLowShelf, window shorter then longer", maker<DynamicLowShelf>(), 0.4f, 0.95f },
+    { "DynamicLowShelf, full", maker<DynamicLowShelf>(), 1.0f, 0.0f },
+    { "Spring, 1 stage then 21", maker<Spring>(), 0.025f, 0.51f },
+    { "Spring, 40 stages then 3", maker<Spring>(), 1.0f, 0.06f },
+    { "Spring, none then 2", maker<Spring>(), 0.0f, 0.05f },
+};
+
+// In runs of runLength, both parts cut at the change of amount.
+template <typename ProcessRun>
+void inRuns (int runLength, ProcessRun&& process)
+{
+    for (int start = 0; start < total;)
     {
-        for (int start = 0; start < total;)
-        {
-            const int end = start < firstPart ? firstPart : total;
-            const int n = std::min (runLength, end - start);
-            process (start, n);
-            start += n;
-        }
+        const int end = start < firstPart ? firstPart : total;
+        const int n = std::min (runLength, end - start);
+        process (start, n);
+        start += n;
     }
+}
 
-    std::string where (const char* name, int runLength, int channel, int at)
-    {
-        return std::string (name) + ", runs of " + std::to_string (runLength) + ", channel "
-               + std::to_string (channel) + ", first difference at sample " + std::to_string (at);
-    }
+std::string where (const char* name, int runLength, int channel, int at)
+{
+    return std::string (name) + ", runs of " + std::to_string (runLength) + ", channel " + std::to_string (channel)
+           + ", first difference at sample " + std::to_string (at);
+}
 
-    class EffectRunTest : public testing::TestWithParam<EffectCase>
-    {
-    };
+class EffectRunTest : public testing::TestWithParam<EffectCase>
+{
+};
 }
 
 TEST_P (EffectRunTest, RunsGiveTheSamplesOfProcessSample)
@@ -126,13 +124,11 @@ TEST_P (EffectRunTest, RunsGiveTheSamplesOfProcessSample)
             plain->processSample (&expected[0][(size_t) i], &expected[1][(size_t) i]);
         }
 
-        inRuns (runLength,
-                [&] (int start, int n)
-                {
-                    if (start == firstPart)
-                        fast->setAmount (c.secondAmount);
-                    fast->processRun (other[0].data() + start, other[1].data() + start, n);
-                });
+        inRuns (runLength, [&] (int start, int n) {
+            if (start == firstPart)
+                fast->setAmount (c.secondAmount);
+            fast->processRun (other[0].data() + start, other[1].data() + start, n);
+        });
 
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -143,7 +139,9 @@ TEST_P (EffectRunTest, RunsGiveTheSamplesOfProcessSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Effects, EffectRunTest, testing::ValuesIn (effectCases),
-                          [] (const testing::TestParamInfo<EffectCase>& row) { return "Effect" + std::to_string (row.index); });
+                          [] (const testing::TestParamInfo<EffectCase>& row) {
+                              return "Effect" + std::to_string (row.index);
+                          });
 
 // The filter pair's run over one channel, in each of its shapes.
 TEST (FilterPairRunTest, RunsGiveTheSamplesOfProcessSample)

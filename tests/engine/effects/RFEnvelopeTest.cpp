@@ -7,13 +7,13 @@
 
 namespace
 {
-    float follow (RFEnvelope& envelope, float x)
-    {
-        auto l = x, r = -x;
-        envelope.processSample (&l, &r);
-        EXPECT_EQ (l, r); // rectified
-        return l;
-    }
+float follow (RFEnvelope& envelope, float x)
+{
+    auto l = x, r = -x;
+    envelope.processSample (&l, &r);
+    EXPECT_EQ (l, r); // rectified
+    return l;
+}
 }
 
 TEST (RFEnvelopeTest, WeightsFromThe2Point2msTimeConstant)

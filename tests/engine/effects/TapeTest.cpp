@@ -9,49 +9,49 @@
 
 namespace
 {
-    struct Settings
-    {
-        float amount;
-        float depth;            // a^2.5 × 13
-        float drive, makeup;    // Overdrive at 0.43 a
-        float sensitivity;      // 2 √a at 44100 Hz
-        int window;             // round((1 − √a) × 0.02 × 44100)
-        double highPassHz, highPassQ;
-        double lowPassHz, lowPassQ;
-    };
+struct Settings
+{
+    float amount;
+    float depth; // a^2.5 × 13
+    float drive, makeup; // Overdrive at 0.43 a
+    float sensitivity; // 2 √a at 44100 Hz
+    int window; // round((1 − √a) × 0.02 × 44100)
+    double highPassHz, highPassQ;
+    double lowPassHz, lowPassQ;
+};
 
-    const Settings settingsTable[] = {
-        { 0.01f, 0.00013f, 0.0633009f, 15.7905f, 0.2f, 794, 10.3, 0.7160357, 19950.0, 0.7080357 },
-        { 0.5f, 2.298097f, 0.1988186f, 4.678639f, 1.4142136f, 258, 25.0, 1.1535534, 17500.0, 0.7535534 },
-        { 1.0f, 13.0f, 1.621247f, 0.8337182f, 2.0f, 1, 40.0, 1.6, 15000.0, 0.8 },
-    };
+const Settings settingsTable[] = {
+    { 0.01f, 0.00013f, 0.0633009f, 15.7905f, 0.2f, 794, 10.3, 0.7160357, 19950.0, 0.7080357 },
+    { 0.5f, 2.298097f, 0.1988186f, 4.678639f, 1.4142136f, 258, 25.0, 1.1535534, 17500.0, 0.7535534 },
+    { 1.0f, 13.0f, 1.621247f, 0.8337182f, 2.0f, 1, 40.0, 1.6, 15000.0, 0.8 },
+};
 
-    std::unique_ptr<Tape> makeTape (double rate, float amount, juce::int64 seed = 42)
-    {
-        auto tape = std::make_unique<Tape>();
-        tape->setRandomSeed (seed);
-        tape->prepare (rate, 512);
-        tape->setAmount (amount);
-        return tape;
-    }
+std::unique_ptr<Tape> makeTape (double rate, float amount, juce::int64 seed = 42)
+{
+    auto tape = std::make_unique<Tape>();
+    tape->setRandomSeed (seed);
+    tape->prepare (rate, 512);
+    tape->setAmount (amount);
+    return tape;
+}
 
-    // Ratio of output to input RMS for a 1 kHz sine of amplitude 0.1, after settling.
-    float sineGain (Tape& tape, double rate)
+// Ratio of output to input RMS for a 1 kHz sine of amplitude 0.1, after settling.
+float sineGain (Tape& tape, double rate)
+{
+    double in = 0.0, out = 0.0;
+    for (int i = 0; i < (int) rate; ++i)
     {
-        double in = 0.0, out = 0.0;
-        for (int i = 0; i < (int) rate; ++i)
+        const auto x = 0.1f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / rate);
+        auto l = x, r = x;
+        tape.processSample (&l, &r);
+        if (i > (int) rate / 2)
         {
-            const auto x = 0.1f * (float) std::sin (2.0 * 3.141592653589793 * 1000.0 * i / rate);
-            auto l = x, r = x;
-            tape.processSample (&l, &r);
-            if (i > (int) rate / 2)
-            {
-                in += (double) x * x;
-                out += (double) l * l;
-            }
+            in += (double) x * x;
+            out += (double) l * l;
         }
-        return (float) std::sqrt (out / in);
     }
+    return (float) std::sqrt (out / in);
+}
 }
 
 TEST (TapeTest, StagesAndFiltersFollowTheAmount)

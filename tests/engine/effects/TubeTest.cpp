@@ -6,31 +6,42 @@
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+constexpr double pi = 3.141592653589793;
 
-    // b and d of the curve at amount a.
-    float sharpnessAt (float a) { return a * 9.9968f + 0.0032f; }
-    float divisorAt (float a) { return a * 8.0f + 2.0f; }
+// b and d of the curve at amount a.
+float sharpnessAt (float a)
+{
+    return a * 9.9968f + 0.0032f;
+}
+float divisorAt (float a)
+{
+    return a * 8.0f + 2.0f;
+}
 
-    // First output of a fresh Tube whose constants stand at amount a: the curve,
-    // the Overdrive at a / 2, then the first sample of the 30 Hz high-pass (b0).
-    float expectedFirstOutput (float a, float x, double sampleRate)
-    {
-        const auto od = a * 0.5f;
-        const auto g = std::pow (10.0f, (std::pow (od, 1.5f) * 100.0f - 24.0f) * 0.05f);
-        const auto m = 1.0f / (std::atan (g) * (std::sqrt (2.0f) * od + (1.0f - od)));
-        const auto y = std::atan (g * Tube::curve (x, sharpnessAt (a), divisorAt (a))) * m;
+// First output of a fresh Tube whose constants stand at amount a: the curve,
+// the Overdrive at a / 2, then the first sample of the 30 Hz high-pass (b0).
+float expectedFirstOutput (float a, float x, double sampleRate)
+{
+    const auto od = a * 0.5f;
+    const auto g = std::pow (10.0f, (std::pow (od, 1.5f) * 100.0f - 24.0f) * 0.05f);
+    const auto m = 1.0f / (std::atan (g) * (std::sqrt (2.0f) * od + (1.0f - od)));
+    const auto y = std::atan (g * Tube::curve (x, sharpnessAt (a), divisorAt (a))) * m;
 
-        const auto n = std::tan (pi * 30.0 / sampleRate);
-        const auto q = 1.0 / std::sqrt (2.0);
-        const auto b0 = 1.0 / (1.0 + n / q + n * n);
-        return (float) (b0 * y);
-    }
+    const auto n = std::tan (pi * 30.0 / sampleRate);
+    const auto q = 1.0 / std::sqrt (2.0);
+    const auto b0 = 1.0 / (1.0 + n / q + n * n);
+    return (float) (b0 * y);
+}
 }
 
 TEST (TubeTest, CurveAtTheEndsOfTheAmount)
 {
-    struct Case { float amount; float input; float output; };
+    struct Case
+    {
+        float amount;
+        float input;
+        float output;
+    };
     const Case cases[] = {
         { 0.0f, 1.0f, 1.0004f },
         { 0.0f, -1.0f, -0.9996f },

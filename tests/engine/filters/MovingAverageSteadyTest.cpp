@@ -11,93 +11,93 @@
 // would skip while an older value is still in the window, where the plain average still moves.
 namespace
 {
-    constexpr double rate = 1000.0;
-    constexpr double windowSeconds = 0.01; // 10 samples
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double rate = 1000.0;
+constexpr double windowSeconds = 0.01; // 10 samples
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-    struct Block
-    {
-        std::vector<double> left, right = {}; // right empty: the same as left
-        bool bySample = false;           // through processSample, as the per-sample owners do
-        double newLength = 0.0;          // > 0: setLength first
-    };
+struct Block
+{
+    std::vector<double> left, right = {}; // right empty: the same as left
+    bool bySample = false; // through processSample, as the per-sample owners do
+    double newLength = 0.0; // > 0: setLength first
+};
 
-    std::vector<double> constant (double value, int numSamples)
-    {
-        return std::vector<double> ((size_t) numSamples, value);
-    }
+std::vector<double> constant (double value, int numSamples)
+{
+    return std::vector<double> ((size_t) numSamples, value);
+}
 
-    // numSamples of value with one other value at index at.
-    std::vector<double> withOne (double value, int numSamples, int at, double other)
-    {
-        auto v = constant (value, numSamples);
-        v[(size_t) at] = other;
-        return v;
-    }
+// numSamples of value with one other value at index at.
+std::vector<double> withOne (double value, int numSamples, int at, double other)
+{
+    auto v = constant (value, numSamples);
+    v[(size_t) at] = other;
+    return v;
+}
 
-    struct Scenario
-    {
-        const char* name;
-        std::vector<Block> blocks;
-    };
+struct Scenario
+{
+    const char* name;
+    std::vector<Block> blocks;
+};
 
-    std::vector<Block> repeat (const Block& block, int times)
-    {
-        return std::vector<Block> ((size_t) times, block);
-    }
+std::vector<Block> repeat (const Block& block, int times)
+{
+    return std::vector<Block> ((size_t) times, block);
+}
 
-    std::vector<Block> join (std::initializer_list<std::vector<Block>> parts)
-    {
-        std::vector<Block> all;
-        for (const auto& p : parts)
-            all.insert (all.end(), p.begin(), p.end());
-        return all;
-    }
+std::vector<Block> join (std::initializer_list<std::vector<Block>> parts)
+{
+    std::vector<Block> all;
+    for (const auto& p : parts)
+        all.insert (all.end(), p.begin(), p.end());
+    return all;
+}
 
-    const Scenario scenarios[] = {
-        { "blocks shorter than the window, one odd sample inside a run",
-          join ({ repeat ({ constant (1.0, 7) }, 4), { { withOne (1.0, 7, 3, 2.0) } },
-                  repeat ({ constant (1.0, 7) }, 4) }) },
-        { "the odd sample is the last of its block",
-          join ({ repeat ({ constant (0.5, 7) }, 4), { { withOne (0.5, 7, 6, -0.5) } },
-                  repeat ({ constant (0.5, 1) }, 12) }) },
-        { "the odd sample is the first of a block as long as the window",
-          join ({ repeat ({ constant (0.5, 10) }, 3), { { withOne (0.5, 10, 0, 0.25) } },
-                  repeat ({ constant (0.5, 3) }, 6) }) },
-        { "a block longer than the window that ends in a new value",
-          join ({ repeat ({ constant (0.1, 3) }, 5), { { withOne (0.7, 25, 0, 0.1) } },
-                  repeat ({ constant (0.7, 7) }, 3) }) },
-        { "a run continued across blocks whose first sample differs",
-          join ({ repeat ({ constant (0.3, 7) }, 3), { { withOne (0.3, 7, 0, 0.9) } },
-                  { { constant (0.3, 2) } }, repeat ({ constant (0.3, 1) }, 10) }) },
-        { "per-sample steps in between",
-          join ({ repeat ({ constant (0.25, 7) }, 4), repeat ({ constant (0.75, 1), {}, true }, 3),
-                  repeat ({ constant (0.25, 1), {}, true }, 2), repeat ({ constant (0.25, 7) }, 4) }) },
-        { "channels that settle at different times",
-          join ({ repeat ({ constant (0.2, 7), constant (0.4, 7) }, 3),
-                  { { constant (0.2, 7), withOne (0.4, 7, 5, 0.0) } },
-                  repeat ({ constant (0.2, 7), constant (0.4, 7) }, 3) }) },
-        { "a new length right after the window settled",
-          join ({ repeat ({ constant (0.3, 7) }, 4), { { constant (0.3, 7), {}, false, 0.025 } },
-                  repeat ({ constant (0.3, 7) }, 5), { { constant (0.3, 1), {}, false, 0.003 } },
-                  repeat ({ constant (0.3, 1) }, 6) }) },
-        { "NaN enters as 0, huge values are limited",
-          join ({ repeat ({ constant (nan, 7), constant (3.0e15, 7) }, 3),
-                  repeat ({ constant (0.0, 7), constant (1.0e15, 7) }, 2),
-                  repeat ({ constant (nan, 7), constant (2.0e15, 7) }, 2) }) },
-    };
+const Scenario scenarios[] = {
+    { "blocks shorter than the window, one odd sample inside a run",
+      join (
+          { repeat ({ constant (1.0, 7) }, 4), { { withOne (1.0, 7, 3, 2.0) } }, repeat ({ constant (1.0, 7) }, 4) }) },
+    { "the odd sample is the last of its block", join ({ repeat ({ constant (0.5, 7) }, 4),
+                                                         { { withOne (0.5, 7, 6, -0.5) } },
+                                                         repeat ({ constant (0.5, 1) }, 12) }) },
+    { "the odd sample is the first of a block as long as the window", join ({ repeat ({ constant (0.5, 10) }, 3),
+                                                                              { { withOne (0.5, 10, 0, 0.25) } },
+                                                                              repeat ({ constant (0.5, 3) }, 6) }) },
+    { "a block longer than the window that ends in a new value", join ({ repeat ({ constant (0.1, 3) }, 5),
+                                                                         { { withOne (0.7, 25, 0, 0.1) } },
+                                                                         repeat ({ constant (0.7, 7) }, 3) }) },
+    { "a run continued across blocks whose first sample differs", join ({ repeat ({ constant (0.3, 7) }, 3),
+                                                                          { { withOne (0.3, 7, 0, 0.9) } },
+                                                                          { { constant (0.3, 2) } },
+                                                                          repeat ({ constant (0.3, 1) }, 10) }) },
+    { "per-sample steps in between",
+      join ({ repeat ({ constant (0.25, 7) }, 4), repeat ({ constant (0.75, 1), {}, true }, 3),
+              repeat ({ constant (0.25, 1), {}, true }, 2), repeat ({ constant (0.25, 7) }, 4) }) },
+    { "channels that settle at different times", join ({ repeat ({ constant (0.2, 7), constant (0.4, 7) }, 3),
+                                                         { { constant (0.2, 7), withOne (0.4, 7, 5, 0.0) } },
+                                                         repeat ({ constant (0.2, 7), constant (0.4, 7) }, 3) }) },
+    { "a new length right after the window settled", join ({ repeat ({ constant (0.3, 7) }, 4),
+                                                             { { constant (0.3, 7), {}, false, 0.025 } },
+                                                             repeat ({ constant (0.3, 7) }, 5),
+                                                             { { constant (0.3, 1), {}, false, 0.003 } },
+                                                             repeat ({ constant (0.3, 1) }, 6) }) },
+    { "NaN enters as 0, huge values are limited", join ({ repeat ({ constant (nan, 7), constant (3.0e15, 7) }, 3),
+                                                          repeat ({ constant (0.0, 7), constant (1.0e15, 7) }, 2),
+                                                          repeat ({ constant (nan, 7), constant (2.0e15, 7) }, 2) }) },
+};
 
-    class MovingAverageSteadyTest : public testing::TestWithParam<Scenario>
-    {
-    };
+class MovingAverageSteadyTest : public testing::TestWithParam<Scenario>
+{
+};
 
-    bool isConstant (const std::vector<double>& v)
-    {
-        for (auto x : v)
-            if (std::memcmp (&x, &v.front(), sizeof x) != 0)
-                return false;
-        return true;
-    }
+bool isConstant (const std::vector<double>& v)
+{
+    for (auto x : v)
+        if (std::memcmp (&x, &v.front(), sizeof x) != 0)
+            return false;
+    return true;
+}
 }
 
 TEST_P (MovingAverageSteadyTest, SkippedBlocksGiveWhatProcessGives)
@@ -173,4 +173,6 @@ TEST_P (MovingAverageSteadyTest, SkippedBlocksGiveWhatProcessGives)
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenarios, MovingAverageSteadyTest, testing::ValuesIn (scenarios),
-                          [] (const testing::TestParamInfo<Scenario>& row) { return "Scenario" + std::to_string (row.index); });
+                          [] (const testing::TestParamInfo<Scenario>& row) {
+                              return "Scenario" + std::to_string (row.index);
+                          });

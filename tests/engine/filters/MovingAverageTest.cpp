@@ -7,42 +7,46 @@
 
 namespace
 {
-    juce::AudioBuffer<double> makeBuffer (const std::vector<double>& left, const std::vector<double>& right)
+juce::AudioBuffer<double> makeBuffer (const std::vector<double>& left, const std::vector<double>& right)
+{
+    juce::AudioBuffer<double> buffer (2, (int) left.size());
+    for (int i = 0; i < (int) left.size(); ++i)
     {
-        juce::AudioBuffer<double> buffer (2, (int) left.size());
-        for (int i = 0; i < (int) left.size(); ++i)
-        {
-            buffer.setSample (0, i, left[(size_t) i]);
-            buffer.setSample (1, i, right[(size_t) i]);
-        }
-        return buffer;
+        buffer.setSample (0, i, left[(size_t) i]);
+        buffer.setSample (1, i, right[(size_t) i]);
     }
+    return buffer;
+}
 
-    std::vector<double> channel (const juce::AudioBuffer<double>& b, int c)
-    {
-        return std::vector<double> (b.getReadPointer (c), b.getReadPointer (c) + b.getNumSamples());
-    }
+std::vector<double> channel (const juce::AudioBuffer<double>& b, int c)
+{
+    return std::vector<double> (b.getReadPointer (c), b.getReadPointer (c) + b.getNumSamples());
+}
 
-    juce::AudioBuffer<double> constant (double value, int numSamples)
-    {
-        juce::AudioBuffer<double> buffer (2, numSamples);
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, numSamples);
-        return buffer;
-    }
+juce::AudioBuffer<double> constant (double value, int numSamples)
+{
+    juce::AudioBuffer<double> buffer (2, numSamples);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, numSamples);
+    return buffer;
+}
 }
 
 TEST (MovingAverageTest, LengthInSamplesFromSeconds)
 {
-    struct Case { double rate, seconds; int length; };
+    struct Case
+    {
+        double rate, seconds;
+        int length;
+    };
     const Case cases[] = {
         { 44100.0, 0.0, 1 },
-        { 44100.0, 0.4 / 44100.0, 1 },     // below half a sample
+        { 44100.0, 0.4 / 44100.0, 1 }, // below half a sample
         { 44100.0, -1.0, 1 },
-        { 44100.0, 0.001, 44 },            // 44.1 samples
+        { 44100.0, 0.001, 44 }, // 44.1 samples
         { 44100.0, 2.0, 88200 },
-        { 44100.0, 3.0, 88200 },           // limited to 2 s
-        { 1024.0, 2.5 / 1024.0, 2 },       // ties to even
+        { 44100.0, 3.0, 88200 }, // limited to 2 s
+        { 1024.0, 2.5 / 1024.0, 2 }, // ties to even
         { 1024.0, 3.5 / 1024.0, 4 },
         { 44100.0, std::numeric_limits<double>::quiet_NaN(), 1 },
         { 44100.0, std::numeric_limits<double>::infinity(), 88200 },

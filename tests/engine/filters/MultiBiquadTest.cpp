@@ -8,48 +8,48 @@
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+constexpr double pi = 3.141592653589793;
 
-    const float* coeffs (MultiBiquad& f, int channel = 0)
-    {
-        static juce::IIRCoefficients copy;
-        copy = f.filters[channel]->getCoefficients();
-        return copy.coefficients;
-    }
+const float* coeffs (MultiBiquad& f, int channel = 0)
+{
+    static juce::IIRCoefficients copy;
+    copy = f.filters[channel]->getCoefficients();
+    return copy.coefficients;
+}
 
-    // |H| of the installed coefficients at frequency hz.
-    double magnitudeAt (MultiBiquad& f, double hz)
-    {
-        const float* c = coeffs (f);
-        const auto z1 = std::polar (1.0, -2.0 * pi * hz / f.sampleRate);
-        const auto z2 = z1 * z1;
-        return std::abs (((double) c[0] + (double) c[1] * z1 + (double) c[2] * z2)
-                         / (1.0 + (double) c[3] * z1 + (double) c[4] * z2));
-    }
+// |H| of the installed coefficients at frequency hz.
+double magnitudeAt (MultiBiquad& f, double hz)
+{
+    const float* c = coeffs (f);
+    const auto z1 = std::polar (1.0, -2.0 * pi * hz / f.sampleRate);
+    const auto z2 = z1 * z1;
+    return std::abs (((double) c[0] + (double) c[1] * z1 + (double) c[2] * z2)
+                     / (1.0 + (double) c[3] * z1 + (double) c[4] * z2));
+}
 
-    // Both poles inside the unit circle (the stability triangle).
-    bool isStable (MultiBiquad& f)
-    {
-        const float* c = coeffs (f);
-        const double a1 = c[3], a2 = c[4];
-        return std::abs (a2) < 1.0 && std::abs (a1) < 1.0 + a2;
-    }
+// Both poles inside the unit circle (the stability triangle).
+bool isStable (MultiBiquad& f)
+{
+    const float* c = coeffs (f);
+    const double a1 = c[3], a2 = c[4];
+    return std::abs (a2) < 1.0 && std::abs (a1) < 1.0 + a2;
+}
 
-    bool allFinite (MultiBiquad& f)
-    {
-        const float* c = coeffs (f);
-        for (int i = 0; i < 5; ++i)
-            if (! std::isfinite (c[i]))
-                return false;
-        return true;
-    }
+bool allFinite (MultiBiquad& f)
+{
+    const float* c = coeffs (f);
+    for (int i = 0; i < 5; ++i)
+        if (! std::isfinite (c[i]))
+            return false;
+    return true;
+}
 
-    void design (MultiBiquad& f, double rate, int type, double hz, double q)
-    {
-        f.setSampleRate (rate);
-        f.setType (type);
-        f.setCutoffAndQ (hz, q);
-    }
+void design (MultiBiquad& f, double rate, int type, double hz, double q)
+{
+    f.setSampleRate (rate);
+    f.setType (type);
+    f.setCutoffAndQ (hz, q);
+}
 }
 
 TEST (MultiBiquadTest, FreshFilterPassesBlocksUnchangedAndZeroesSamples)

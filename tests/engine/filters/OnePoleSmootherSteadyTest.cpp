@@ -12,87 +12,121 @@
 // processSteady wherever that succeeds.
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double rate = 48000.0;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-    using Change = std::function<void (OnePoleSmoother&)>;
+using Change = std::function<void (OnePoleSmoother&)>;
 
-    // blocks blocks of numSamples, each holding left/right; change runs on both twins first.
-    struct Segment
-    {
-        double left, right;
-        int numSamples, blocks;
-        Change change = nullptr;
-    };
+// blocks blocks of numSamples, each holding left/right; change runs on both twins first.
+struct Segment
+{
+    double left, right;
+    int numSamples, blocks;
+    Change change = nullptr;
+};
 
-    struct Scenario
-    {
-        const char* name;
-        double glide, ratio;
-        bool linear;
-        std::vector<Segment> segments;
-    };
+struct Scenario
+{
+    const char* name;
+    double glide, ratio;
+    bool linear;
+    std::vector<Segment> segments;
+};
 
-    Change glide (double seconds, double ratio)
-    {
-        return [=] (OnePoleSmoother& s) { s.setGlide (seconds, ratio); };
-    }
+Change glide (double seconds, double ratio)
+{
+    return [=] (OnePoleSmoother& s) { s.setGlide (seconds, ratio); };
+}
 
-    Change linearMode (bool on)
-    {
-        return [=] (OnePoleSmoother& s) { s.setLinear (on); };
-    }
+Change linearMode (bool on)
+{
+    return [=] (OnePoleSmoother& s) { s.setLinear (on); };
+}
 
-    // Long enough for either glide of 10 ms to reach its fixed point.
-    constexpr int settle = 20;
+// Long enough for either glide of 10 ms to reach its fixed point.
+constexpr int settle = 20;
 
-    const Scenario scenarios[] = {
-        { "exponential: settles, then odd blocks, then a new input",
-          0.01, 0.5, false,
-          { { 0.3, -0.7, 512, settle }, { 0.3, -0.7, 1, 30 }, { 0.3, -0.7, 7, 30 },
-            { 0.3, 0.25, 7, 3 }, { 0.3, 0.25, 512, settle } } },
-        { "exponential: a new glide right after the latch",
-          0.01, 0.5, false,
-          { { 0.3, -0.7, 512, settle }, { 0.3, -0.7, 64, 3, glide (0.005, 0.5) },
-            { 0.3, -0.7, 512, settle }, { 0.3, -0.7, 64, 3, glide (0.005, 0.5) } } },
-        { "linear: the same glide again refills the corner with its mean",
-          0.01, 0.5, true,
-          { { 0.1, 0.9, 512, settle }, { 0.1, 0.9, 7, 5, glide (0.01, 0.5) }, { 0.1, 0.9, 512, settle } } },
-        { "linear: a new glide right after the latch",
-          0.01, 0.5, true,
-          { { 0.1, 0.9, 512, settle }, { 0.1, 0.9, 7, 5, glide (0.02, 0.25) }, { 0.1, 0.9, 512, settle } } },
-        { "linear to exponential: the glide starts from the steady value",
-          0.01, 0.5, true,
-          { { 0.6, -0.2, 512, settle }, { 0.6, -0.2, 7, 2, linearMode (false) }, { -0.5, 0.4, 512, settle } } },
-        { "exponential to linear with the same input: the linear window still holds the start",
-          0.01, 0.5, false,
-          { { 0.6, -0.2, 512, settle }, { 0.6, -0.2, 7, 2, linearMode (true) }, { 0.6, -0.2, 512, settle } } },
-        { "linear, exponential, linear again on an old steady value",
-          0.01, 0.5, true,
-          { { 0.6, -0.2, 512, settle }, { 0.2, 0.2, 512, settle, linearMode (false) },
-            { 0.6, -0.2, 512, settle, linearMode (true) } } },
-        { "one channel keeps moving",
-          0.01, 0.5, false,
-          { { 0.4, 0.1, 512, settle }, { 0.4, 0.2, 7, 1 }, { 0.4, 0.1, 7, 1 }, { 0.4, 0.2, 7, 1 },
-            { 0.4, 0.1, 1, 1 }, { 0.4, 0.1, 512, settle } } },
-        { "ratio 0: the corner holds one sample",
-          0.01, 0.0, false,
-          { { -1.0, 1.0, 512, settle }, { -1.0, 1.0, 1, 10 }, { 2.0, 1.0, 1, 10 }, { 2.0, 1.0, 512, settle } } },
-        { "no glide at all",
-          0.0, 0.0, false,
-          { { 0.5, 0.5, 7, 3 }, { 0.25, 0.5, 1, 3 } } },
-        { "zero of either sign, NaN and clipped inputs after the latch",
-          0.01, 0.5, false,
-          { { 0.0, 0.0, 512, 2 }, { -0.0, 0.0, 7, 2 }, { nan, 0.0, 7, 2 }, { 0.0, 1.0e15, 512, settle },
-            { 0.0, 2.0e15, 7, 3 }, { 0.0, 1.0e15, 7, 3 } } },
-        { "linear: NaN and clipped inputs after the latch",
-          0.01, 0.5, true,
-          { { 0.0, 1.0e15, 512, settle }, { nan, 3.0e15, 7, 3 }, { 0.0, 1.0e15, 512, 2 } } },
-    };
+const Scenario scenarios[] = {
+    { "exponential: settles, then odd blocks, then a new input",
+      0.01,
+      0.5,
+      false,
+      { { 0.3, -0.7, 512, settle },
+        { 0.3, -0.7, 1, 30 },
+        { 0.3, -0.7, 7, 30 },
+        { 0.3, 0.25, 7, 3 },
+        { 0.3, 0.25, 512, settle } } },
+    { "exponential: a new glide right after the latch",
+      0.01,
+      0.5,
+      false,
+      { { 0.3, -0.7, 512, settle },
+        { 0.3, -0.7, 64, 3, glide (0.005, 0.5) },
+        { 0.3, -0.7, 512, settle },
+        { 0.3, -0.7, 64, 3, glide (0.005, 0.5) } } },
+    { "linear: the same glide again refills the corner with its mean",
+      0.01,
+      0.5,
+      true,
+      { { 0.1, 0.9, 512, settle }, { 0.1, 0.9, 7, 5, glide (0.01, 0.5) }, { 0.1, 0.9, 512, settle } } },
+    { "linear: a new glide right after the latch",
+      0.01,
+      0.5,
+      true,
+      { { 0.1, 0.9, 512, settle }, { 0.1, 0.9, 7, 5, glide (0.02, 0.25) }, { 0.1, 0.9, 512, settle } } },
+    { "linear to exponential: the glide starts from the steady value",
+      0.01,
+      0.5,
+      true,
+      { { 0.6, -0.2, 512, settle }, { 0.6, -0.2, 7, 2, linearMode (false) }, { -0.5, 0.4, 512, settle } } },
+    { "exponential to linear with the same input: the linear window still holds the start",
+      0.01,
+      0.5,
+      false,
+      { { 0.6, -0.2, 512, settle }, { 0.6, -0.2, 7, 2, linearMode (true) }, { 0.6, -0.2, 512, settle } } },
+    { "linear, exponential, linear again on an old steady value",
+      0.01,
+      0.5,
+      true,
+      { { 0.6, -0.2, 512, settle },
+        { 0.2, 0.2, 512, settle, linearMode (false) },
+        { 0.6, -0.2, 512, settle, linearMode (true) } } },
+    { "one channel keeps moving",
+      0.01,
+      0.5,
+      false,
+      { { 0.4, 0.1, 512, settle },
+        { 0.4, 0.2, 7, 1 },
+        { 0.4, 0.1, 7, 1 },
+        { 0.4, 0.2, 7, 1 },
+        { 0.4, 0.1, 1, 1 },
+        { 0.4, 0.1, 512, settle } } },
+    { "ratio 0: the corner holds one sample",
+      0.01,
+      0.0,
+      false,
+      { { -1.0, 1.0, 512, settle }, { -1.0, 1.0, 1, 10 }, { 2.0, 1.0, 1, 10 }, { 2.0, 1.0, 512, settle } } },
+    { "no glide at all", 0.0, 0.0, false, { { 0.5, 0.5, 7, 3 }, { 0.25, 0.5, 1, 3 } } },
+    { "zero of either sign, NaN and clipped inputs after the latch",
+      0.01,
+      0.5,
+      false,
+      { { 0.0, 0.0, 512, 2 },
+        { -0.0, 0.0, 7, 2 },
+        { nan, 0.0, 7, 2 },
+        { 0.0, 1.0e15, 512, settle },
+        { 0.0, 2.0e15, 7, 3 },
+        { 0.0, 1.0e15, 7, 3 } } },
+    { "linear: NaN and clipped inputs after the latch",
+      0.01,
+      0.5,
+      true,
+      { { 0.0, 1.0e15, 512, settle }, { nan, 3.0e15, 7, 3 }, { 0.0, 1.0e15, 512, 2 } } },
+};
 
-    class OnePoleSmootherSteadyTest : public testing::TestWithParam<Scenario>
-    {
-    };
+class OnePoleSmootherSteadyTest : public testing::TestWithParam<Scenario>
+{
+};
 }
 
 TEST_P (OnePoleSmootherSteadyTest, SteadyBlocksGiveWhatProcessGives)
@@ -149,9 +183,9 @@ TEST_P (OnePoleSmootherSteadyTest, SteadyBlocksGiveWhatProcessGives)
             for (int c = 0; c < 2; ++c)
             {
                 const int at = SameSamples::firstDifference (expected.getReadPointer (c), other.getReadPointer (c), n);
-                ASSERT_EQ (at, -1) << "segment " << segmentIndex << ", block " << b << ", channel " << c
-                                   << ", sample " << at << ": " << expected.getSample (c, std::max (at, 0))
-                                   << " against " << other.getSample (c, std::max (at, 0));
+                ASSERT_EQ (at, -1) << "segment " << segmentIndex << ", block " << b << ", channel " << c << ", sample "
+                                   << at << ": " << expected.getSample (c, std::max (at, 0)) << " against "
+                                   << other.getSample (c, std::max (at, 0));
             }
         }
     }
@@ -161,4 +195,6 @@ TEST_P (OnePoleSmootherSteadyTest, SteadyBlocksGiveWhatProcessGives)
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenarios, OnePoleSmootherSteadyTest, testing::ValuesIn (scenarios),
-                          [] (const testing::TestParamInfo<Scenario>& row) { return "Scenario" + std::to_string (row.index); });
+                          [] (const testing::TestParamInfo<Scenario>& row) {
+                              return "Scenario" + std::to_string (row.index);
+                          });

@@ -6,34 +6,34 @@
 
 namespace
 {
-    juce::AudioBuffer<double> constant (double value, int numSamples)
+juce::AudioBuffer<double> constant (double value, int numSamples)
+{
+    juce::AudioBuffer<double> buffer (2, numSamples);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, numSamples);
+    return buffer;
+}
+
+struct OnePoleSmootherTest : testing::Test
+{
+    static constexpr double rate = 48000.0;
+    OnePoleSmoother smoother;
+
+    void prepare (double glide, double ratio, bool linear)
     {
-        juce::AudioBuffer<double> buffer (2, numSamples);
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), value, numSamples);
-        return buffer;
+        smoother.prepare (rate);
+        smoother.setGlide (glide, ratio);
+        smoother.setLinear (linear);
     }
 
-    struct OnePoleSmootherTest : testing::Test
+    // Feeds a constant for numSamples and returns the last output of channel 0.
+    double hold (double value, int numSamples)
     {
-        static constexpr double rate = 48000.0;
-        OnePoleSmoother smoother;
-
-        void prepare (double glide, double ratio, bool linear)
-        {
-            smoother.prepare (rate);
-            smoother.setGlide (glide, ratio);
-            smoother.setLinear (linear);
-        }
-
-        // Feeds a constant for numSamples and returns the last output of channel 0.
-        double hold (double value, int numSamples)
-        {
-            auto buffer = constant (value, numSamples);
-            smoother.process (buffer, numSamples);
-            return buffer.getSample (0, numSamples - 1);
-        }
-    };
+        auto buffer = constant (value, numSamples);
+        smoother.process (buffer, numSamples);
+        return buffer.getSample (0, numSamples - 1);
+    }
+};
 }
 
 TEST_F (OnePoleSmootherTest, ExponentialGlideReachesAbout99PercentAfterTheGlideTime)

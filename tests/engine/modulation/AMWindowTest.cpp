@@ -9,43 +9,46 @@
 
 namespace
 {
-    constexpr int blockSize = 256;
-    constexpr double twoPi = 6.283185307179586;
+constexpr int blockSize = 256;
+constexpr double twoPi = 6.283185307179586;
 
-    class AMWindowTest : public StageTest<AMWindow>
+class AMWindowTest : public StageTest<AMWindow>
+{
+protected:
+    AMWindow& window = stage;
+    juce::AudioBuffer<float> work { 2, blockSize };
+    juce::AudioBuffer<double> phases { 2, blockSize };
+
+    void configure (float amLen, float amAmount)
     {
-    protected:
-        AMWindow& window = stage;
-        juce::AudioBuffer<float> work { 2, blockSize };
-        juce::AudioBuffer<double> phases { 2, blockSize };
+        prepareWith ({ { ParamIDs::amLen, amLen }, { ParamIDs::amAmount, amAmount } }, blockSize);
+    }
 
-        void configure (float amLen, float amAmount)
+    // Left runs one cycle over the block; right is offset by the given cycles.
+    void fillPhases (double rightOffset = 0.0)
+    {
+        for (int i = 0; i < blockSize; ++i)
         {
-            prepareWith ({ { ParamIDs::amLen, amLen }, { ParamIDs::amAmount, amAmount } }, blockSize);
+            const auto p = i / (double) blockSize;
+            phases.setSample (0, i, p);
+            phases.setSample (1, i, std::fmod (p + rightOffset + 1.0, 1.0));
         }
+    }
 
-        // Left runs one cycle over the block; right is offset by the given cycles.
-        void fillPhases (double rightOffset = 0.0)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto p = i / (double) blockSize;
-                phases.setSample (0, i, p);
-                phases.setSample (1, i, std::fmod (p + rightOffset + 1.0, 1.0));
-            }
-        }
-
-        void fillWork (float value = 1.0f)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                juce::FloatVectorOperations::fill (work.getWritePointer (ch), value, blockSize);
-        }
-    };
+    void fillWork (float value = 1.0f)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (work.getWritePointer (ch), value, blockSize);
+    }
+};
 } // namespace
 
 TEST_F (AMWindowTest, ZeroLengthOrZeroAmountIsTransparent)
 {
-    const struct { float amLen, amAmount; } cases[] = { { 0.0f, 1.0f }, { 0.0f, 0.5f }, { 1.0f, 0.0f }, { 0.3f, 0.0f } };
+    const struct
+    {
+        float amLen, amAmount;
+    } cases[] = { { 0.0f, 1.0f }, { 0.0f, 0.5f }, { 1.0f, 0.0f }, { 0.3f, 0.0f } };
 
     for (const auto& c : cases)
     {
@@ -89,8 +92,13 @@ TEST_F (AMWindowTest, NarrowWindowDipsOnlyNearTheWrap)
     // amLen 0.2: the dip spans 0.1 cycle each side of the wrap; amAmount 0.5 halves the gain there.
     configure (0.2f, 0.5f);
 
-    const struct { double phase; float gain; } cases[] = {
-        { 0.0, 0.5f }, { 0.05, 0.75f }, { 0.95, 0.75f }, { 0.1, 1.0f }, { 0.5, 1.0f }, { 0.9, 1.0f }, { 0.99, 0.5122359f },
+    const struct
+    {
+        double phase;
+        float gain;
+    } cases[] = {
+        { 0.0, 0.5f }, { 0.05, 0.75f }, { 0.95, 0.75f },      { 0.1, 1.0f },
+        { 0.5, 1.0f }, { 0.9, 1.0f },   { 0.99, 0.5122359f },
     };
 
     juce::AudioBuffer<double> oneSample (2, 1);
@@ -132,8 +140,9 @@ TEST_F (AMWindowTest, EachChannelFollowsItsOwnPhase)
 TEST_F (AMWindowTest, OddPhasesGiveFiniteGains)
 {
     configure (1.0f, 1.0f);
-    const double odd[] = { -0.3, -5.0, 1.7, 1.0e300, std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::infinity() };
+    const double odd[] = {
+        -0.3, -5.0, 1.7, 1.0e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()
+    };
 
     for (const auto p : odd)
     {

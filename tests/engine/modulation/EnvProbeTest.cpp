@@ -8,50 +8,54 @@
 
 namespace
 {
-    constexpr double sampleRate = 44100.0;
-    constexpr int preparedBlock = 512;
+constexpr double sampleRate = 44100.0;
+constexpr int preparedBlock = 512;
 
-    // (20 log10 (peak) + 48) / 48
-    constexpr double fullScale = 1.0;
-    constexpr double plus6dB = 1.1254291648599921;    // peak 2
-    constexpr double minus6dB = 0.8745708351400078;   // peak 0.5
-    constexpr double silence = -1.0833333333333333;   // -100 dB floor
+// (20 log10 (peak) + 48) / 48
+constexpr double fullScale = 1.0;
+constexpr double plus6dB = 1.1254291648599921; // peak 2
+constexpr double minus6dB = 0.8745708351400078; // peak 0.5
+constexpr double silence = -1.0833333333333333; // -100 dB floor
 
-    class EnvProbeTest : public ::testing::Test
+class EnvProbeTest : public ::testing::Test
+{
+protected:
+    EnvProbe probe;
+    std::vector<float> samples = std::vector<float> (preparedBlock, 0.0f);
+
+    void SetUp() override
     {
-    protected:
-        EnvProbe probe;
-        std::vector<float> samples = std::vector<float> (preparedBlock, 0.0f);
+        probe.prepareForBlockSize (sampleRate, preparedBlock);
+        probe.active = true;
+    }
 
-        void SetUp() override
-        {
-            probe.prepareForBlockSize (sampleRate, preparedBlock);
-            probe.active = true;
-        }
+    void feedPeak (float peak, int n = preparedBlock)
+    {
+        std::fill (samples.begin(), samples.end(), 0.0f);
+        samples[0] = peak;
+        probe.feedFloat (samples.data(), n);
+    }
 
-        void feedPeak (float peak, int n = preparedBlock)
+    void feedSilence (int totalSamples, const std::vector<int>& blockPattern)
+    {
+        std::fill (samples.begin(), samples.end(), 0.0f);
+        for (size_t b = 0; totalSamples > 0; ++b)
         {
-            std::fill (samples.begin(), samples.end(), 0.0f);
-            samples[0] = peak;
+            const auto n = std::min (blockPattern[b % blockPattern.size()], totalSamples);
             probe.feedFloat (samples.data(), n);
+            totalSamples -= n;
         }
-
-        void feedSilence (int totalSamples, const std::vector<int>& blockPattern)
-        {
-            std::fill (samples.begin(), samples.end(), 0.0f);
-            for (size_t b = 0; totalSamples > 0; ++b)
-            {
-                const auto n = std::min (blockPattern[b % blockPattern.size()], totalSamples);
-                probe.feedFloat (samples.data(), n);
-                totalSamples -= n;
-            }
-        }
-    };
+    }
+};
 } // namespace
 
 TEST_F (EnvProbeTest, ReadsTheBlockPeakOnADecibelScale)
 {
-    const struct { float peak; double reading; } cases[] = {
+    const struct
+    {
+        float peak;
+        double reading;
+    } cases[] = {
         { 1.0f, fullScale }, { 2.0f, plus6dB }, { 0.5f, minus6dB }, { -0.5f, minus6dB }, { 0.0f, silence },
     };
 

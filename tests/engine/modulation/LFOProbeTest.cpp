@@ -11,7 +11,11 @@ TEST (LFOProbeTest, ReadsTheMidpointOfTheBlock)
     for (size_t i = 0; i < sine.size(); ++i)
         sine[i] = 0.5 + 0.5 * std::sin (6.283185307179586 * (double) i / (double) sine.size());
 
-    const struct { std::vector<double> block; double reading; } cases[] = {
+    const struct
+    {
+        std::vector<double> block;
+        double reading;
+    } cases[] = {
         { std::vector<double> (64, 0.3), 0.3 },
         { sine, 0.5 },
         { { -0.2, 0.6, 0.1 }, 0.2 },

@@ -11,68 +11,69 @@
 
 namespace
 {
-    constexpr juce::int64 seed = 1234;
+constexpr juce::int64 seed = 1234;
 
-    class LFOTest : public StageTest<LFO>
+class LFOTest : public StageTest<LFO>
+{
+protected:
+    LFO& lfo = stage;
+    juce::AudioBuffer<double> buffer { 2, 8192 };
+    juce::AudioBuffer<float> sideChain { 1, 8192 };
+
+    void SetUp() override
     {
-    protected:
-        LFO& lfo = stage;
-        juce::AudioBuffer<double> buffer { 2, 8192 };
-        juce::AudioBuffer<float> sideChain { 1, 8192 };
-
-        void SetUp() override
-        {
-            lfo.setRandomSeed (seed);
-            lfo.prepare (44100.0);
-            buffer.clear();
-            sideChain.clear();
-        }
-
-        void setPhases (int channel, const std::vector<double>& phases)
-        {
-            for (size_t i = 0; i < phases.size(); ++i)
-                buffer.setSample (channel, (int) i, phases[i]);
-        }
-
-        // One block: the changes, then the LFO.
-        void render (double frequency, int numSamples)
-        {
-            lfo.takeParameterChanges();
-            lfo.setFrequency (frequency);
-            lfo.process (buffer, sideChain, numSamples);
-        }
-
-        double out (int channel, int i) const { return buffer.getSample (channel, i); }
-
-        // The side-chain response around its 0.5 centre once settled.
-        double sideChainAmplitude (double sampleRate, double toneHz)
-        {
-            const int n = (int) sampleRate; // one second, in blocks
-            double lo = 1.0, hi = 0.0;
-            for (int start = 0; start < n; start += 4096)
-            {
-                const auto len = std::min (4096, n - start);
-                for (int i = 0; i < len; ++i)
-                    sideChain.setSample (0, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * toneHz * (start + i) / sampleRate));
-                render (1.0, len);
-                if (start >= n / 2)
-                    for (int i = 0; i < len; ++i)
-                    {
-                        lo = std::min (lo, out (0, i));
-                        hi = std::max (hi, out (0, i));
-                    }
-            }
-            return (hi - lo) * 0.5;
-        }
-    };
-
-    std::vector<double> cycles (int numSamples, int period, int offset)
-    {
-        std::vector<double> p;
-        for (int i = 0; i < numSamples; ++i)
-            p.push_back ((double) ((i + offset) % period) / period);
-        return p;
+        lfo.setRandomSeed (seed);
+        lfo.prepare (44100.0);
+        buffer.clear();
+        sideChain.clear();
     }
+
+    void setPhases (int channel, const std::vector<double>& phases)
+    {
+        for (size_t i = 0; i < phases.size(); ++i)
+            buffer.setSample (channel, (int) i, phases[i]);
+    }
+
+    // One block: the changes, then the LFO.
+    void render (double frequency, int numSamples)
+    {
+        lfo.takeParameterChanges();
+        lfo.setFrequency (frequency);
+        lfo.process (buffer, sideChain, numSamples);
+    }
+
+    double out (int channel, int i) const { return buffer.getSample (channel, i); }
+
+    // The side-chain response around its 0.5 centre once settled.
+    double sideChainAmplitude (double sampleRate, double toneHz)
+    {
+        const int n = (int) sampleRate; // one second, in blocks
+        double lo = 1.0, hi = 0.0;
+        for (int start = 0; start < n; start += 4096)
+        {
+            const auto len = std::min (4096, n - start);
+            for (int i = 0; i < len; ++i)
+                sideChain.setSample (
+                    0, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * toneHz * (start + i) / sampleRate));
+            render (1.0, len);
+            if (start >= n / 2)
+                for (int i = 0; i < len; ++i)
+                {
+                    lo = std::min (lo, out (0, i));
+                    hi = std::max (hi, out (0, i));
+                }
+        }
+        return (hi - lo) * 0.5;
+    }
+};
+
+std::vector<double> cycles (int numSamples, int period, int offset)
+{
+    std::vector<double> p;
+    for (int i = 0; i < numSamples; ++i)
+        p.push_back ((double) ((i + offset) % period) / period);
+    return p;
+}
 } // namespace
 
 //==============================================================================
@@ -84,7 +85,9 @@ struct ShapeCase
     double expected;
 };
 
-class LFOShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+class LFOShapeTest : public ::testing::TestWithParam<ShapeCase>
+{
+};
 
 TEST_P (LFOShapeTest, ClosedFormAtPhase)
 {
@@ -110,18 +113,16 @@ TEST_P (LFOShapeTest, ClosedFormAtPhase)
 INSTANTIATE_TEST_SUITE_P (
     Shapes, LFOShapeTest,
     ::testing::Values (ShapeCase { 0, 16, 0.0, 0.5 }, ShapeCase { 0, 16, 0.25, 1.0 }, ShapeCase { 0, 16, 0.75, 0.0 },
-                       ShapeCase { 0, 16, 0.125, 0.5 + 0.5 * std::sqrt (0.5) },
-                       ShapeCase { 1, 16, 0.0, 1.0 }, ShapeCase { 1, 16, 0.5, 0.0 }, ShapeCase { 1, 16, 0.25, 0.5 },
-                       ShapeCase { 1, 16, 0.9, 0.8 },
-                       ShapeCase { 2, 16, 0.5, 0.0 }, ShapeCase { 2, 16, 0.5000001, 1.0 }, ShapeCase { 2, 16, 0.2, 0.0 },
-                       ShapeCase { 3, 16, 0.3, 0.3 }, ShapeCase { 3, 16, 0.0, 0.0 },
-                       ShapeCase { 4, 16, 0.3, 0.7 }, ShapeCase { 4, 16, 0.0, 1.0 },
-                       ShapeCase { 5, 16, 0.5, 0.25 }, ShapeCase { 5, 16, 0.9, 0.81 },
-                       ShapeCase { 6, 16, 0.25, 0.5625 }, ShapeCase { 6, 16, 0.0, 1.0 },
+                       ShapeCase { 0, 16, 0.125, 0.5 + 0.5 * std::sqrt (0.5) }, ShapeCase { 1, 16, 0.0, 1.0 },
+                       ShapeCase { 1, 16, 0.5, 0.0 }, ShapeCase { 1, 16, 0.25, 0.5 }, ShapeCase { 1, 16, 0.9, 0.8 },
+                       ShapeCase { 2, 16, 0.5, 0.0 }, ShapeCase { 2, 16, 0.5000001, 1.0 },
+                       ShapeCase { 2, 16, 0.2, 0.0 }, ShapeCase { 3, 16, 0.3, 0.3 }, ShapeCase { 3, 16, 0.0, 0.0 },
+                       ShapeCase { 4, 16, 0.3, 0.7 }, ShapeCase { 4, 16, 0.0, 1.0 }, ShapeCase { 5, 16, 0.5, 0.25 },
+                       ShapeCase { 5, 16, 0.9, 0.81 }, ShapeCase { 6, 16, 0.25, 0.5625 }, ShapeCase { 6, 16, 0.0, 1.0 },
                        ShapeCase { 7, 16, 0.0625, 1.0 / 16 }, ShapeCase { 7, 16, 0.0624, 0.0 },
-                       ShapeCase { 7, 16, 0.999, 15.0 / 16 }, ShapeCase { 7, 4, 0.6, 0.5 }, ShapeCase { 7, 64, 0.5, 0.5 },
-                       ShapeCase { 8, 16, 0.0, 1.0 }, ShapeCase { 8, 16, 0.999, 0.0 }, ShapeCase { 8, 16, 0.5, 0.5 },
-                       ShapeCase { 8, 2, 0.3, 0.5 }));
+                       ShapeCase { 7, 16, 0.999, 15.0 / 16 }, ShapeCase { 7, 4, 0.6, 0.5 },
+                       ShapeCase { 7, 64, 0.5, 0.5 }, ShapeCase { 8, 16, 0.0, 1.0 }, ShapeCase { 8, 16, 0.999, 0.0 },
+                       ShapeCase { 8, 16, 0.5, 0.5 }, ShapeCase { 8, 2, 0.3, 0.5 }));
 
 TEST_F (LFOTest, StairUpHasNumStepsEvenLevelsAndNeverReachesOne)
 {
@@ -156,7 +157,7 @@ TEST_F (LFOTest, StepCountChangeTakesEffectFromTheNextBlock)
 TEST_F (LFOTest, SampleAndHoldHoldsOneDrawPerCycleInChannelOrder)
 {
     set (ParamIDs::shape, 11.0f);
-    setPhases (0, cycles (300, 100, 0));  // wraps at 100 and 200
+    setPhases (0, cycles (300, 100, 0)); // wraps at 100 and 200
     setPhases (1, cycles (300, 100, 50)); // wraps at 50, 150 and 250
     render (1.0, 300);
 
@@ -233,7 +234,9 @@ TEST_F (LFOTest, SharpSampleAndHoldKeepsItsValueAndSpansTheNewPeriodAfterAFreque
     EXPECT_EQ (out (0, 249), d1);
 }
 
-class LFOHostileFrequencyTest : public ::testing::TestWithParam<double> {};
+class LFOHostileFrequencyTest : public ::testing::TestWithParam<double>
+{
+};
 
 TEST_P (LFOHostileFrequencyTest, SharpRampJumpsAndSideChainStaysInRange)
 {
@@ -280,7 +283,9 @@ struct SideChainCase
     double expected;
 };
 
-class LFOSideChainTest : public ::testing::TestWithParam<SideChainCase> {};
+class LFOSideChainTest : public ::testing::TestWithParam<SideChainCase>
+{
+};
 
 TEST_P (LFOSideChainTest, SettlesOnTheLowPassedLevelOnEveryChannel)
 {
@@ -317,8 +322,7 @@ INSTANTIATE_TEST_SUITE_P (Levels, LFOSideChainTest,
 TEST_F (LFOTest, SideChainRectifiesANyquistToneIntoItsLevel)
 {
     set (ParamIDs::shape, 12.0f);
-    const auto run = [&] (float amplitude)
-    {
+    const auto run = [&] (float amplitude) {
         for (int block = 0; block < 10; ++block)
         {
             for (int i = 0; i < 4410; ++i)
@@ -374,7 +378,8 @@ TEST_F (LFOTest, SideChainRecoversFromNonFiniteInput)
 {
     set (ParamIDs::shape, 12.0f);
     for (int i = 0; i < 64; ++i)
-        sideChain.setSample (0, i, i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity());
+        sideChain.setSample (
+            0, i, i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity());
     render (1.0, 64);
     for (int i = 0; i < 64; ++i)
         ASSERT_TRUE (out (0, i) >= 0.0 && out (0, i) <= 1.0) << i;
@@ -422,8 +427,7 @@ TEST_F (LFOTest, EmptyAndOversizedBlocksAreHarmless)
 
 TEST (LFOSkipTest, ASkippedBlockLeavesLaterBlocksAsIfItHadBeenRendered)
 {
-    const auto sideChainNoise = [] (juce::AudioBuffer<float>& sideChain, juce::int64 seed)
-    {
+    const auto sideChainNoise = [] (juce::AudioBuffer<float>& sideChain, juce::int64 seed) {
         juce::Random random (seed);
         for (int i = 0; i < sideChain.getNumSamples(); ++i)
             sideChain.setSample (0, i, random.nextFloat() * 2.0f - 1.0f);

@@ -9,44 +9,44 @@
 
 namespace
 {
-    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-    constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
-    // Distance on the unit circle, so that 0.9999999999 and 0 count as equal.
-    double cyclicDistance (double a, double b)
+// Distance on the unit circle, so that 0.9999999999 and 0 count as equal.
+double cyclicDistance (double a, double b)
+{
+    const auto d = std::abs (std::fmod (a - b, 1.0));
+    return std::min (d, 1.0 - d);
+}
+
+class PhasorTest : public StageTest<Phasor>
+{
+protected:
+    Phasor& phasor = stage;
+    juce::AudioBuffer<double> phases { 2, 2048 };
+
+    // One block: the changes, then the phases.
+    void run (int numSamples, double bpm = 120.0, double ppq = 0.0, bool playing = false)
     {
-        const auto d = std::abs (std::fmod (a - b, 1.0));
-        return std::min (d, 1.0 - d);
+        phasor.takeParameterChanges();
+        phasor.process (bpm, ppq, playing, phases, numSamples);
     }
 
-    class PhasorTest : public StageTest<Phasor>
+    double left (int i) const { return phases.getSample (0, i); }
+    double right (int i) const { return phases.getSample (1, i); }
+
+    // Runs numSamples one-sample blocks; returns the frequency after each.
+    std::vector<double> frequencyPerSample (int numSamples)
     {
-    protected:
-        Phasor& phasor = stage;
-        juce::AudioBuffer<double> phases { 2, 2048 };
-
-        // One block: the changes, then the phases.
-        void run (int numSamples, double bpm = 120.0, double ppq = 0.0, bool playing = false)
+        std::vector<double> f;
+        for (int i = 0; i < numSamples; ++i)
         {
-            phasor.takeParameterChanges();
-            phasor.process (bpm, ppq, playing, phases, numSamples);
+            run (1);
+            f.push_back (phasor.getFrequency());
         }
-
-        double left (int i) const { return phases.getSample (0, i); }
-        double right (int i) const { return phases.getSample (1, i); }
-
-        // Runs numSamples one-sample blocks; returns the frequency after each.
-        std::vector<double> frequencyPerSample (int numSamples)
-        {
-            std::vector<double> f;
-            for (int i = 0; i < numSamples; ++i)
-            {
-                run (1);
-                f.push_back (phasor.getFrequency());
-            }
-            return f;
-        }
-    };
+        return f;
+    }
+};
 } // namespace
 
 TEST_F (PhasorTest, FreeRunAtDefaultsRisesByOneOverRateFromZeroOnBothChannels)
@@ -118,7 +118,9 @@ struct RampCase
     int steps;
 };
 
-class PhasorRampLengthTest : public ::testing::TestWithParam<RampCase> {};
+class PhasorRampLengthTest : public ::testing::TestWithParam<RampCase>
+{
+};
 
 TEST_P (PhasorRampLengthTest, RampLastsTenMsInSinglePrecision)
 {
@@ -137,7 +139,8 @@ TEST_P (PhasorRampLengthTest, RampLastsTenMsInSinglePrecision)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, PhasorRampLengthTest,
-                          ::testing::Values (RampCase { 44100.0, 440 }, RampCase { 48000.0, 479 }, RampCase { 96000.0, 959 }));
+                          ::testing::Values (RampCase { 44100.0, 440 }, RampCase { 48000.0, 479 },
+                                             RampCase { 96000.0, 959 }));
 
 struct SyncCase
 {
@@ -147,7 +150,9 @@ struct SyncCase
     double hzAt120;
 };
 
-class PhasorSyncTest : public ::testing::TestWithParam<SyncCase> {};
+class PhasorSyncTest : public ::testing::TestWithParam<SyncCase>
+{
+};
 
 TEST_P (PhasorSyncTest, PlayingHostRephasesAtBlockStartAndTempoSetsTheIncrement)
 {
@@ -169,9 +174,9 @@ TEST_P (PhasorSyncTest, PlayingHostRephasesAtBlockStartAndTempoSetsTheIncrement)
 }
 
 INSTANTIATE_TEST_SUITE_P (Divisions, PhasorSyncTest,
-                          ::testing::Values (SyncCase { 13, 2.25, 0.25, 2.0 },       // "1/4": one beat
-                                             SyncCase { 16, 3.0, 0.5, 1.0 },         // "1/2": two beats
-                                             SyncCase { 10, 0.3, 0.6, 4.0 },         // "1/8": half a beat
+                          ::testing::Values (SyncCase { 13, 2.25, 0.25, 2.0 }, // "1/4": one beat
+                                             SyncCase { 16, 3.0, 0.5, 1.0 }, // "1/2": two beats
+                                             SyncCase { 10, 0.3, 0.6, 4.0 }, // "1/8": half a beat
                                              SyncCase { 29, 60.0, 0.25, 2.0 / 48.0 } // "8d": 48 beats
                                              ));
 
@@ -238,7 +243,9 @@ struct OffsetCase
     double rightMinusLeft; // modulo 1, after the ramp
 };
 
-class PhasorOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
+class PhasorOffsetTest : public ::testing::TestWithParam<OffsetCase>
+{
+};
 
 TEST_P (PhasorOffsetTest, RightLeadsLeftByPhaseDeltaAfterALinearTenMsRamp)
 {
@@ -258,7 +265,8 @@ TEST_P (PhasorOffsetTest, RightLeadsLeftByPhaseDeltaAfterALinearTenMsRamp)
 }
 
 INSTANTIATE_TEST_SUITE_P (Offsets, PhasorOffsetTest,
-                          ::testing::Values (OffsetCase { 0.5f, 0.5 }, OffsetCase { -0.25f, 0.75 }, OffsetCase { 1.0f, 0.0 }));
+                          ::testing::Values (OffsetCase { 0.5f, 0.5 }, OffsetCase { -0.25f, 0.75 },
+                                             OffsetCase { 1.0f, 0.0 }));
 
 TEST_F (PhasorTest, FullOffsetPutsBothChannelsHalfACycleFromTheMasterPhase)
 {

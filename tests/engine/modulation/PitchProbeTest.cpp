@@ -6,36 +6,39 @@
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
 
-    // Delay time in seconds, starting at start and changing by slope seconds per second.
-    std::vector<double> ramp (double start, double slope, int offset = 0)
+// Delay time in seconds, starting at start and changing by slope seconds per second.
+std::vector<double> ramp (double start, double slope, int offset = 0)
+{
+    std::vector<double> block (blockSize);
+    for (int i = 0; i < blockSize; ++i)
+        block[(size_t) i] = start + slope * (offset + i) / sampleRate;
+    return block;
+}
+
+class PitchProbeTest : public ::testing::Test
+{
+protected:
+    PitchProbe probe;
+
+    void SetUp() override
     {
-        std::vector<double> block (blockSize);
-        for (int i = 0; i < blockSize; ++i)
-            block[(size_t) i] = start + slope * (offset + i) / sampleRate;
-        return block;
+        probe.prepare (sampleRate);
+        probe.active = true;
     }
 
-    class PitchProbeTest : public ::testing::Test
-    {
-    protected:
-        PitchProbe probe;
-
-        void SetUp() override
-        {
-            probe.prepare (sampleRate);
-            probe.active = true;
-        }
-
-        void feed (const std::vector<double>& block) { probe.feed (block.data(), (int) block.size()); }
-    };
+    void feed (const std::vector<double>& block) { probe.feed (block.data(), (int) block.size()); }
+};
 } // namespace
 
 TEST_F (PitchProbeTest, ReadsTheRateOfChangeOfTheDelayTime)
 {
-    const struct { double slope; } cases[] = { { 1.0 }, { 0.0 }, { -0.5 } };
+    const struct
+    {
+        double slope;
+    } cases[] = { { 1.0 }, { 0.0 }, { -0.5 } };
 
     for (const auto& c : cases)
     {

@@ -11,20 +11,20 @@
 
 namespace
 {
-    // Feeds a block with a range, a peak and a slope into an inactive probe.
-    void expectInactiveProbeIgnoresFeeding (Probe& probe, const char* name)
-    {
-        probe.prepare (48000.0);
-        const std::vector<double> first { 0.1, 0.2, 0.3 };
-        probe.active = true;
-        probe.feed (first.data(), (int) first.size());
-        const auto before = probe.getValue();
+// Feeds a block with a range, a peak and a slope into an inactive probe.
+void expectInactiveProbeIgnoresFeeding (Probe& probe, const char* name)
+{
+    probe.prepare (48000.0);
+    const std::vector<double> first { 0.1, 0.2, 0.3 };
+    probe.active = true;
+    probe.feed (first.data(), (int) first.size());
+    const auto before = probe.getValue();
 
-        probe.active = false;
-        const std::vector<double> second { -0.9, 0.9, 0.0, 0.5 };
-        probe.feed (second.data(), (int) second.size());
-        EXPECT_EQ (probe.getValue(), before) << name;
-    }
+    probe.active = false;
+    const std::vector<double> second { -0.9, 0.9, 0.0, 0.5 };
+    probe.feed (second.data(), (int) second.size());
+    EXPECT_EQ (probe.getValue(), before) << name;
+}
 } // namespace
 
 TEST (ProbeTest, AnInactiveProbeIsNotFed)
@@ -55,8 +55,7 @@ TEST (ProbeTest, EditorThreadReadsWhileTheAudioThreadFeeds)
     const double high[] = { 0.75, 0.5 };
     std::atomic<bool> done { false };
 
-    std::thread editor ([&]
-    {
+    std::thread editor ([&] {
         for (int i = 0; ! done.load(); ++i)
         {
             probe.active = (i % 3) != 0;

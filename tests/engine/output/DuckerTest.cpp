@@ -10,49 +10,52 @@
 
 namespace
 {
-    constexpr double sampleRate = 44100.0;
-    constexpr int blockSize = 64;
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 64;
 
-    // The wet path is DC 1 on both channels, so the output is the ducking gain itself.
-    class DuckerTest : public StageTest<Ducker>
+// The wet path is DC 1 on both channels, so the output is the ducking gain itself.
+class DuckerTest : public StageTest<Ducker>
+{
+protected:
+    Ducker& ducker = stage;
+    juce::AudioBuffer<float> work { 2, blockSize };
+    juce::AudioBuffer<float> sideChain { 1, blockSize };
+
+    // One block with a constant side chain; returns the gains it applied.
+    const float* block (float sideLevel, int n = blockSize)
     {
-    protected:
-        Ducker& ducker = stage;
-        juce::AudioBuffer<float> work { 2, blockSize };
-        juce::AudioBuffer<float> sideChain { 1, blockSize };
+        juce::FloatVectorOperations::fill (work.getWritePointer (0), 1.0f, blockSize);
+        juce::FloatVectorOperations::fill (work.getWritePointer (1), 1.0f, blockSize);
+        juce::FloatVectorOperations::fill (sideChain.getWritePointer (0), sideLevel, blockSize);
+        ducker.process (work, sideChain, n);
+        return work.getReadPointer (0);
+    }
 
-        // One block with a constant side chain; returns the gains it applied.
-        const float* block (float sideLevel, int n = blockSize)
+    // Runs the given time; returns every gain applied.
+    std::vector<float> run (double seconds, float sideLevel)
+    {
+        std::vector<float> gains;
+        const auto numBlocks = (int) std::ceil (seconds * sampleRate / blockSize);
+        for (int b = 0; b < numBlocks; ++b)
         {
-            juce::FloatVectorOperations::fill (work.getWritePointer (0), 1.0f, blockSize);
-            juce::FloatVectorOperations::fill (work.getWritePointer (1), 1.0f, blockSize);
-            juce::FloatVectorOperations::fill (sideChain.getWritePointer (0), sideLevel, blockSize);
-            ducker.process (work, sideChain, n);
-            return work.getReadPointer (0);
+            const auto* g = block (sideLevel);
+            gains.insert (gains.end(), g, g + blockSize);
         }
-
-        // Runs the given time; returns every gain applied.
-        std::vector<float> run (double seconds, float sideLevel)
-        {
-            std::vector<float> gains;
-            const auto numBlocks = (int) std::ceil (seconds * sampleRate / blockSize);
-            for (int b = 0; b < numBlocks; ++b)
-            {
-                const auto* g = block (sideLevel);
-                gains.insert (gains.end(), g, g + blockSize);
-            }
-            return gains;
-        }
-    };
+        return gains;
+    }
+};
 } // namespace
 
 TEST_F (DuckerTest, LoudSideChainSettlesAtTheKneeGain)
 {
     // Two main channels at DC 0.5 sum to a side chain of 1; threshold -6 dB (0.50118723),
     // knee 0.5 (factor 64): depth = x / (1 + x) with x = (1 - 0.50118723) * 64 = 31.924017.
-    const struct { float amount; float gain; } cases[] = {
-        { 1.0f, 0.030372964f },
-        { 2.0f, 0.0f },   // the depth saturates at 1
+    const struct
+    {
+        float amount;
+        float gain;
+    } cases[] = {
+        { 1.0f, 0.030372964f }, { 2.0f, 0.0f }, // the depth saturates at 1
     };
 
     for (const auto& c : cases)
@@ -135,8 +138,11 @@ TEST_F (DuckerTest, HeldDepthFallsToOnePercentOverTheReleaseTime)
 TEST_F (DuckerTest, GainStaysWithinZeroAndOneAfterAFastRelease)
 {
     // The 200 Hz smoothing undershoots a fast fall of the depth by about 4 %.
-    prepareWith ({ { ParamIDs::threshold, -60.0f }, { ParamIDs::duckAmt, 2.0f },
-                   { ParamIDs::duckKnee, 1.0f }, { ParamIDs::duckRel, 0.001f } }, sampleRate);
+    prepareWith ({ { ParamIDs::threshold, -60.0f },
+                   { ParamIDs::duckAmt, 2.0f },
+                   { ParamIDs::duckKnee, 1.0f },
+                   { ParamIDs::duckRel, 0.001f } },
+                 sampleRate);
 
     for (int burst = 0; burst < 3; ++burst)
     {
@@ -156,8 +162,7 @@ TEST_F (DuckerTest, NonFiniteSideChainActsAsSilenceOrFullScaleAndNeverSticks)
     for (auto* d : { &ducker, &reference })
         StageSettings::prepareWith (*d, { { ParamIDs::threshold, -20.0f }, { ParamIDs::duckAmt, 1.0f } }, sampleRate);
 
-    const auto feed = [this] (Ducker& d, float sideLevel)
-    {
+    const auto feed = [this] (Ducker& d, float sideLevel) {
         juce::FloatVectorOperations::fill (work.getWritePointer (0), 1.0f, blockSize);
         juce::FloatVectorOperations::fill (work.getWritePointer (1), 1.0f, blockSize);
         juce::FloatVectorOperations::fill (sideChain.getWritePointer (0), sideLevel, blockSize);
@@ -198,7 +203,7 @@ TEST_F (DuckerTest, ExtremeSettingsKeepTheGainInRange)
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
 
     const std::pair<juce::String, float> cases[] = {
-        { ParamIDs::duckRel, -1.0f }, { ParamIDs::duckRel, 0.0f },  { ParamIDs::duckKnee, 1.0e10f },
+        { ParamIDs::duckRel, -1.0f },  { ParamIDs::duckRel, 0.0f },      { ParamIDs::duckKnee, 1.0e10f },
         { ParamIDs::duckKnee, -5.0f }, { ParamIDs::threshold, 1000.0f }, { ParamIDs::duckAmt, 1.0e30f },
         { ParamIDs::duckAmt, nan },
     };

@@ -9,38 +9,38 @@
 
 namespace
 {
-    constexpr float rootHalf = 0.70710677f;     // sqrt (0.5)
-    constexpr float plus6dB = 1.9952623f;       // 10^(6/20)
-    constexpr float minus12dB = 0.25118864f;    // 10^(-12/20)
-    constexpr float tolerance = 1.0e-6f;
-    constexpr int blockSize = 512;
-    constexpr double rate = 44100.0;
+constexpr float rootHalf = 0.70710677f; // sqrt (0.5)
+constexpr float plus6dB = 1.9952623f; // 10^(6/20)
+constexpr float minus12dB = 0.25118864f; // 10^(-12/20)
+constexpr float tolerance = 1.0e-6f;
+constexpr int blockSize = 512;
+constexpr double rate = 44100.0;
 
-    class OutputMixerTest : public StageTest<OutputMixer>
+class OutputMixerTest : public StageTest<OutputMixer>
+{
+protected:
+    OutputMixer& mixer = stage;
+    juce::AudioBuffer<float> main { 2, blockSize };
+    juce::AudioBuffer<float> work { 2, blockSize };
+
+    void fill (float dryLeft, float dryRight, float wetLeft, float wetRight)
     {
-    protected:
-        OutputMixer& mixer = stage;
-        juce::AudioBuffer<float> main { 2, blockSize };
-        juce::AudioBuffer<float> work { 2, blockSize };
+        juce::FloatVectorOperations::fill (main.getWritePointer (0), dryLeft, blockSize);
+        juce::FloatVectorOperations::fill (main.getWritePointer (1), dryRight, blockSize);
+        juce::FloatVectorOperations::fill (work.getWritePointer (0), wetLeft, blockSize);
+        juce::FloatVectorOperations::fill (work.getWritePointer (1), wetRight, blockSize);
+    }
 
-        void fill (float dryLeft, float dryRight, float wetLeft, float wetRight)
-        {
-            juce::FloatVectorOperations::fill (main.getWritePointer (0), dryLeft, blockSize);
-            juce::FloatVectorOperations::fill (main.getWritePointer (1), dryRight, blockSize);
-            juce::FloatVectorOperations::fill (work.getWritePointer (0), wetLeft, blockSize);
-            juce::FloatVectorOperations::fill (work.getWritePointer (1), wetRight, blockSize);
-        }
+    // One block: the changes, then the wet input and the mix.
+    void run (int numSamples = blockSize, int numOutputs = 2)
+    {
+        mixer.takeParameterChanges();
+        mixer.applyInputGain (work, numSamples);
+        mixer.process (main, work, numSamples, numOutputs);
+    }
 
-        // One block: the changes, then the wet input and the mix.
-        void run (int numSamples = blockSize, int numOutputs = 2)
-        {
-            mixer.takeParameterChanges();
-            mixer.applyInputGain (work, numSamples);
-            mixer.process (main, work, numSamples, numOutputs);
-        }
-
-        float out (int channel, int i) const { return main.getSample (channel, i); }
-    };
+    float out (int channel, int i) const { return main.getSample (channel, i); }
+};
 } // namespace
 
 TEST_F (OutputMixerTest, DryWetZeroGivesTheInputExactly)
@@ -65,7 +65,10 @@ TEST_F (OutputMixerTest, DryWetZeroGivesTheInputExactly)
 
 TEST_F (OutputMixerTest, DryWetCrossfadesAtEqualPower)
 {
-    const struct { float drywet, dry, wet; } cases[] = {
+    const struct
+    {
+        float drywet, dry, wet;
+    } cases[] = {
         { 0.5f, rootHalf, rootHalf },
         { 1.0f, 0.0f, 1.0f },
     };
@@ -121,12 +124,15 @@ TEST_F (OutputMixerTest, InputGainChangeRampsFromTheStartOfTheNextWetBlock)
 TEST_F (OutputMixerTest, WidthRotatesTheWetImage)
 {
     // Gains of wet left and wet right into the left and right outputs.
-    const struct { float width, leftFromLeft, leftFromRight, rightFromLeft, rightFromRight; } cases[] = {
-        { 1.0f, 1.0f, 0.0f, 0.0f, 1.0f },                      // plain stereo
-        { -1.0f, 0.0f, 1.0f, 1.0f, 0.0f },                     // swapped
-        { 0.0f, rootHalf, rootHalf, rootHalf, rootHalf },      // mono
-        { 2.0f, rootHalf, -rootHalf, -rootHalf, rootHalf },    // side only
-        { -2.0f, -rootHalf, rootHalf, rootHalf, -rootHalf },   // side only, swapped
+    const struct
+    {
+        float width, leftFromLeft, leftFromRight, rightFromLeft, rightFromRight;
+    } cases[] = {
+        { 1.0f, 1.0f, 0.0f, 0.0f, 1.0f }, // plain stereo
+        { -1.0f, 0.0f, 1.0f, 1.0f, 0.0f }, // swapped
+        { 0.0f, rootHalf, rootHalf, rootHalf, rootHalf }, // mono
+        { 2.0f, rootHalf, -rootHalf, -rootHalf, rootHalf }, // side only
+        { -2.0f, -rootHalf, rootHalf, rootHalf, -rootHalf }, // side only, swapped
     };
 
     for (const auto& c : cases)
@@ -150,12 +156,15 @@ TEST_F (OutputMixerTest, WidthRotatesTheWetImage)
 
 TEST_F (OutputMixerTest, PolarityInvertsOnlyTheWetPartOfItsChannels)
 {
-    const struct { float polarity, left, right; } cases[] = {
-        { 0.0f, 1.0f, 1.0f },    // None
-        { 1.0f, -1.0f, 1.0f },   // Left
-        { 2.0f, 1.0f, -1.0f },   // Right
-        { 3.0f, -1.0f, -1.0f },  // Both
-        { 2.5f, 1.0f, -1.0f },   // ties to even: Right
+    const struct
+    {
+        float polarity, left, right;
+    } cases[] = {
+        { 0.0f, 1.0f, 1.0f }, // None
+        { 1.0f, -1.0f, 1.0f }, // Left
+        { 2.0f, 1.0f, -1.0f }, // Right
+        { 3.0f, -1.0f, -1.0f }, // Both
+        { 2.5f, 1.0f, -1.0f }, // ties to even: Right
     };
 
     for (const auto& c : cases)
@@ -166,13 +175,18 @@ TEST_F (OutputMixerTest, PolarityInvertsOnlyTheWetPartOfItsChannels)
         fresh.process (main, work, blockSize, 2);
 
         EXPECT_NEAR (out (0, 10), rootHalf * 0.4f + c.left * rootHalf * 0.5f, tolerance) << "polarity " << c.polarity;
-        EXPECT_NEAR (out (1, 10), rootHalf * -0.8f + c.right * rootHalf * -0.25f, tolerance) << "polarity " << c.polarity;
+        EXPECT_NEAR (out (1, 10), rootHalf * -0.8f + c.right * rootHalf * -0.25f, tolerance)
+            << "polarity " << c.polarity;
     }
 }
 
 TEST_F (OutputMixerTest, MuteFadesDryAndWetOutOverFiveMilliseconds)
 {
-    const struct { double rate; int steps; } cases[] = { { 44100.0, 220 }, { 48000.0, 239 } };
+    const struct
+    {
+        double rate;
+        int steps;
+    } cases[] = { { 44100.0, 220 }, { 48000.0, 239 } };
 
     for (const auto& c : cases)
     {
@@ -184,7 +198,8 @@ TEST_F (OutputMixerTest, MuteFadesDryAndWetOutOverFiveMilliseconds)
 
         const auto full = 2.0f * rootHalf;
         for (int i = 0; i < c.steps; ++i)
-            ASSERT_NEAR (out (0, i), full * (1.0f - float (i + 1) / float (c.steps)), 1.0e-5f) << "at " << c.rate << " Hz, sample " << i;
+            ASSERT_NEAR (out (0, i), full * (1.0f - float (i + 1) / float (c.steps)), 1.0e-5f)
+                << "at " << c.rate << " Hz, sample " << i;
 
         EXPECT_GT (out (1, c.steps - 2), 0.0f) << c.rate;
         for (int i = c.steps - 1; i < blockSize; ++i)
@@ -247,8 +262,13 @@ TEST_F (OutputMixerTest, ExtremeSettingsKeepTheOutputFinite)
     constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
     constexpr auto inf = std::numeric_limits<float>::infinity();
 
-    prepareWith ({ { ParamIDs::drywet, 1.5f }, { ParamIDs::outputGain, 1000.0f }, { ParamIDs::inputGain, inf },
-                   { ParamIDs::width, nan }, { ParamIDs::polarity, 99.0f }, { ParamIDs::mute, -3.0f } }, rate);
+    prepareWith ({ { ParamIDs::drywet, 1.5f },
+                   { ParamIDs::outputGain, 1000.0f },
+                   { ParamIDs::inputGain, inf },
+                   { ParamIDs::width, nan },
+                   { ParamIDs::polarity, 99.0f },
+                   { ParamIDs::mute, -3.0f } },
+                 rate);
     fill (1.0f, 1.0f, 1.0f, 1.0f);
     run();
 

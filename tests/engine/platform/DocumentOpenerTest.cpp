@@ -37,7 +37,8 @@ TEST_F (DocumentOpenerTest, RunsTheOpenerDetachedWithThePathAsItsOnlyArgument)
     const auto lines = waitForRecord (record, 5000);
     ASSERT_FALSE (lines.isEmpty());
     EXPECT_EQ (lines.joinIntoString ("\n").indexOf ("arg="), lines.joinIntoString ("\n").lastIndexOf ("arg="))
-        << "one argument expected:\n" << lines.joinIntoString ("\n");
+        << "one argument expected:\n"
+        << lines.joinIntoString ("\n");
     EXPECT_EQ (valueOf (lines, "arg"), document.getFullPathName());
     EXPECT_EQ (valueOf (lines, "cwd"), folder.getFullPathName());
     EXPECT_NE (valueOf (lines, "ppid").getIntValue(), (int) getpid());

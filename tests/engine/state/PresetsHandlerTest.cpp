@@ -99,7 +99,8 @@ protected:
         const auto file = root.getChildFile (relativePath);
         EXPECT_TRUE (file.getParentDirectory().createDirectory());
         // replaceWithData deletes the file for empty content.
-        EXPECT_TRUE (content.isEmpty() ? file.create().wasOk() : file.replaceWithData (content.getData(), content.getSize()));
+        EXPECT_TRUE (content.isEmpty() ? file.create().wasOk()
+                                       : file.replaceWithData (content.getData(), content.getSize()));
         return file;
     }
 

@@ -11,7 +11,9 @@ using namespace StateTestSupport;
 
 namespace
 {
-const std::set<juce::String> neverRandomized { "mute", "inputGain", "outputGain", "timeTune", "duckSide", "voicesteal" };
+const std::set<juce::String> neverRandomized {
+    "mute", "inputGain", "outputGain", "timeTune", "duckSide", "voicesteal"
+};
 
 class ProgramsTest : public ::testing::Test
 {
@@ -138,15 +140,46 @@ TEST_F (ProgramsTest, RandomFollowsTheDrawsOfItsGenerator)
         const char* id;
         float offset, range;
     } expectedOrder[] = {
-        { "drywet", 0.25f, 0.75f }, { "width", 0, 1 }, { "polarity", 0, 1 }, { "midiImp", 0, 1 }, { "lfoSync", 0, 1 },
-        { "speedHz", 0, 1 }, { "speedSync", 0, 1 }, { "shape", 0, 1 }, { "phaseDelta", 0, 1 }, { "numSteps", 0, 1 },
-        { "rectSCinLFO", 0, 1 }, { "feedback", 0.25f, 0.5f }, { "xtalk", 0, 1 }, { "levelDelta", 0, 1 },
-        { "timeDelta", 0, 1 }, { "timeSmoothing", 0, 1 }, { "timeLinSmoothing", 0, 1 }, { "timeSmtRatio", 0, 1 },
-        { "timeUnit", 0, 1 }, { "timeMTName", 0, 1 }, { "timeSmpName", 0, 1 }, { "timeMS", 0, 1 }, { "timeHZ", 0, 1 },
-        { "timeBPM", 0, 1 }, { "timeNN", 0, 1 }, { "timeModAmt", 0, 1 }, { "FxRouting", 0, 1 }, { "FxType", 0, 1 },
-        { "LPF", 0, 1 }, { "HPF", 0, 1 }, { "Saturation", 0, 1 }, { "midiTap", 0, 1 }, { "amLen", 0, 1 },
-        { "amAmount", 0, 1 }, { "threshold", 0, 1 }, { "duckAmt", 0, 1 }, { "duckRel", 0, 1 }, { "duckKnee", 0, 1 },
-        { "interpolation", 0, 1 }, { "monoInput", 0, 0.75f },
+        { "drywet", 0.25f, 0.75f },
+        { "width", 0, 1 },
+        { "polarity", 0, 1 },
+        { "midiImp", 0, 1 },
+        { "lfoSync", 0, 1 },
+        { "speedHz", 0, 1 },
+        { "speedSync", 0, 1 },
+        { "shape", 0, 1 },
+        { "phaseDelta", 0, 1 },
+        { "numSteps", 0, 1 },
+        { "rectSCinLFO", 0, 1 },
+        { "feedback", 0.25f, 0.5f },
+        { "xtalk", 0, 1 },
+        { "levelDelta", 0, 1 },
+        { "timeDelta", 0, 1 },
+        { "timeSmoothing", 0, 1 },
+        { "timeLinSmoothing", 0, 1 },
+        { "timeSmtRatio", 0, 1 },
+        { "timeUnit", 0, 1 },
+        { "timeMTName", 0, 1 },
+        { "timeSmpName", 0, 1 },
+        { "timeMS", 0, 1 },
+        { "timeHZ", 0, 1 },
+        { "timeBPM", 0, 1 },
+        { "timeNN", 0, 1 },
+        { "timeModAmt", 0, 1 },
+        { "FxRouting", 0, 1 },
+        { "FxType", 0, 1 },
+        { "LPF", 0, 1 },
+        { "HPF", 0, 1 },
+        { "Saturation", 0, 1 },
+        { "midiTap", 0, 1 },
+        { "amLen", 0, 1 },
+        { "amAmount", 0, 1 },
+        { "threshold", 0, 1 },
+        { "duckAmt", 0, 1 },
+        { "duckRel", 0, 1 },
+        { "duckKnee", 0, 1 },
+        { "interpolation", 0, 1 },
+        { "monoInput", 0, 0.75f },
     };
     ASSERT_EQ (std::size (expectedOrder) + neverRandomized.size(), 46u);
 
@@ -201,7 +234,8 @@ TEST_F (ProgramsTest, RandomMakesOneGesturePerRandomizedParameter)
     loadRandom (7);
 
     for (auto* p : parametersOf (processor))
-        EXPECT_EQ (gestures.beginsFor (processor, p->getParameterID()), neverRandomized.count (p->getParameterID()) ? 0 : 1)
+        EXPECT_EQ (gestures.beginsFor (processor, p->getParameterID()),
+                   neverRandomized.count (p->getParameterID()) ? 0 : 1)
             << p->getParameterID();
     processor.removeListener (&gestures);
 }

@@ -59,8 +59,8 @@ TEST_F (StateBlobTest, BlobHasTheExactLayout)
     EXPECT_EQ (bytes[size - 1], 0);
 
     const auto text = textOf (blob);
-    EXPECT_TRUE (text.startsWith (
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VandrelParameters ProgramName=\"Warm\" ProgramDescription=\"Soft\">"))
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <VandrelParameters ProgramName=\"Warm\" "
+                                  "ProgramDescription=\"Soft\">"))
         << text;
     EXPECT_FALSE (text.containsChar ('\n'));
 
@@ -198,7 +198,14 @@ TEST_F (StateBlobTest, MalformedUtf8BecomesReplacementCharacters)
     // An overlong '<', a lone continuation byte, a surrogate and a sequence cut short.
     juce::MemoryOutputStream text;
     text << "<VandrelParameters ProgramName=\"a";
-    text.write ("\xc0\xbc" "b" "\x80" "c" "\xed\xa0\x80" "d" "\xe2\x98", 11);
+    text.write ("\xc0\xbc"
+                "b"
+                "\x80"
+                "c"
+                "\xed\xa0\x80"
+                "d"
+                "\xe2\x98",
+                11);
     text << "\"/>";
 
     juce::MemoryOutputStream out;
@@ -209,9 +216,9 @@ TEST_F (StateBlobTest, MalformedUtf8BecomesReplacementCharacters)
     load (target, out.getMemoryBlock());
 
     const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
-    EXPECT_EQ (target.presetsHandler.programName.get(),
-               "a" + replacement + replacement + "b" + replacement + "c" + replacement + replacement + replacement + "d"
-                   + replacement + replacement);
+    EXPECT_EQ (target.presetsHandler.programName.get(), "a" + replacement + replacement + "b" + replacement + "c"
+                                                            + replacement + replacement + replacement + "d"
+                                                            + replacement + replacement);
 }
 
 TEST_F (StateBlobTest, RootNameDifferingOnlyInCaseIsAcceptedAndSavedCorrectly)
@@ -243,15 +250,12 @@ TEST_F (StateBlobTest, MissingNameAndDescriptionAreReplaced)
 TEST_F (StateBlobTest, MissingAndNonFiniteValuesTakeDefaultsOthersAreClampedToTheRange)
 {
     setAllAwayFromDefaults (target);
-    const juce::String text = "<VandrelParameters>"
-                              + paramEntry ("width", "nan") + paramEntry ("feedback", "inf")
+    const juce::String text = "<VandrelParameters>" + paramEntry ("width", "nan") + paramEntry ("feedback", "inf")
                               + paramEntry ("xtalk", "-inf") + paramEntry ("levelDelta", "1e999")
-                              + "<PARAM id=\"timeMS\"/>"
-                              + paramEntry ("drywet", "7") + paramEntry ("threshold", "-1e30")
-                              + paramEntry ("numSteps", "10.4") + paramEntry ("shape", "2")
-                              + paramEntry ("LPF", "1000") + paramEntry ("LPF", "2000")
-                              + paramEntry ("bogus", "1")
-                              + "</VandrelParameters>";
+                              + "<PARAM id=\"timeMS\"/>" + paramEntry ("drywet", "7")
+                              + paramEntry ("threshold", "-1e30") + paramEntry ("numSteps", "10.4")
+                              + paramEntry ("shape", "2") + paramEntry ("LPF", "1000") + paramEntry ("LPF", "2000")
+                              + paramEntry ("bogus", "1") + "</VandrelParameters>";
     load (target, blobAround (text));
 
     for (const auto* id : { "width", "feedback", "xtalk", "levelDelta", "timeMS", "timeHZ", "voicesteal", "mute" })

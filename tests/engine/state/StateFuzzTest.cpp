@@ -77,9 +77,31 @@ TEST_F (StateFuzzTest, BitFlippedBlobs)
 
 TEST_F (StateFuzzTest, HostileValuesInValidDocuments)
 {
-    const juce::StringArray values { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999", "-1e999", "1e38",
-                                     "-3.4e38", "1e-45", "abc", "", " 7 ", "0x10", "--1", "1e", "2.5.5",
-                                     "99999999999999999999", "-0", "0.5", "3", "-12", "20000", "&amp;" };
+    const juce::StringArray values { "nan",
+                                     "NaN",
+                                     "-nan",
+                                     "inf",
+                                     "-inf",
+                                     "Infinity",
+                                     "1e999",
+                                     "-1e999",
+                                     "1e38",
+                                     "-3.4e38",
+                                     "1e-45",
+                                     "abc",
+                                     "",
+                                     " 7 ",
+                                     "0x10",
+                                     "--1",
+                                     "1e",
+                                     "2.5.5",
+                                     "99999999999999999999",
+                                     "-0",
+                                     "0.5",
+                                     "3",
+                                     "-12",
+                                     "20000",
+                                     "&amp;" };
     juce::StringArray ids;
     for (auto* p : parametersOf (processor))
         ids.add (p->getParameterID());
@@ -124,7 +146,8 @@ TEST_F (StateFuzzTest, ParserBombsAreRefused)
     juce::String laughs = "<!DOCTYPE VandrelParameters [<!ENTITY a \"aaaaaaaaaa\">";
     for (int i = 1; i < 10; ++i)
         laughs << "<!ENTITY " << juce::String::charToString ((juce::juce_wchar) ('a' + i)) << " \""
-               << juce::String::repeatedString ("&" + juce::String::charToString ((juce::juce_wchar) ('a' + i - 1)) + ";", 10)
+               << juce::String::repeatedString (
+                      "&" + juce::String::charToString ((juce::juce_wchar) ('a' + i - 1)) + ";", 10)
                << "\">";
     laughs << "]><VandrelParameters ProgramName=\"&j;\"/>";
 

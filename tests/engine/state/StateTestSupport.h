@@ -61,8 +61,8 @@ inline ::testing::AssertionResult allParametersSane (VandrelAudioProcessor& proc
         const auto normalised = p->getValue();
         if (! std::isfinite (raw) || raw < range.start || raw > range.end || ! std::isfinite (normalised)
             || normalised < 0.0f || normalised > 1.0f)
-            return ::testing::AssertionFailure() << p->getParameterID() << " = " << raw << " (normalised "
-                                                 << normalised << ")";
+            return ::testing::AssertionFailure()
+                   << p->getParameterID() << " = " << raw << " (normalised " << normalised << ")";
     }
     return ::testing::AssertionSuccess();
 }
