@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config ccache patch
+    build-essential cmake ninja-build pkg-config ccache patch clang-format
     juce-modules-source
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev

@@ -16,6 +16,9 @@ fi
 # There is a display now: a test that finds none fails instead of skipping.
 export VANDREL_REQUIRE_DISPLAY=1
 
+# The format first: it takes seconds, the builds take minutes.
+bash tools/check-format.sh
+
 export CCACHE_SLOPPINESS=time_macros
 jobs=$(nproc)
 
