@@ -233,28 +233,35 @@ void TimeComputer::applyGlide (int numSamples) noexcept
     glide.process (curve, n);
 }
 
-bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept
+bool TimeComputer::settledBase (const juce::MidiBuffer& notes, int numSamples, double (&value)[2]) noexcept
 {
-    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
-
-    if (n == 0 || usesModulation())
-        return false;
-
     if (followsNotes)
         for (const auto event : notes)
             if (MidiEvents::isNoteOn (event))
                 return false;
 
-    double value[2] = { baseTime[0], baseTime[1] };
+    value[0] = baseTime[0];
+    value[1] = baseTime[1];
 
     if (glideTime > 0.0)
     {
         if (! glideStarted)
             primeGlide (value);
 
-        if (! glide.processSteady (value, value, n))
+        if (! glide.processSteady (value, value, numSamples))
             return false;
     }
+
+    return true;
+}
+
+bool TimeComputer::renderSteady (const juce::MidiBuffer& notes, int numSamples, double (&seconds)[2]) noexcept
+{
+    const int n = juce::jlimit (0, curve.getNumSamples(), numSamples);
+
+    double value[2];
+    if (n == 0 || usesModulation() || ! settledBase (notes, n, value))
+        return false;
 
     // Converted again only when the value moved.
     for (int ch = 0; ch < 2; ++ch)
@@ -310,25 +317,11 @@ bool TimeComputer::renderModulated (const juce::MidiBuffer& notes, juce::AudioBu
     const int n = juce::jmin (juce::jlimit (0, curve.getNumSamples(), numSamples), lfo.getNumSamples());
     const double factor = secondsFactor();
 
-    if (n == 0 || lfo.getNumChannels() < 2 || modRamp.isSmoothing() || ! usesModulation() || ! (factor > 0.0))
-        return false;
-
-    if (followsNotes)
-        for (const auto event : notes)
-            if (MidiEvents::isNoteOn (event))
-                return false;
-
     // What renderBase and applyGlide would leave in every sample.
-    double value[2] = { baseTime[0], baseTime[1] };
-
-    if (glideTime > 0.0)
-    {
-        if (! glideStarted)
-            primeGlide (value);
-
-        if (! glide.processSteady (value, value, n))
-            return false;
-    }
+    double value[2];
+    if (n == 0 || lfo.getNumChannels() < 2 || modRamp.isSmoothing() || ! usesModulation() || ! (factor > 0.0)
+        || ! settledBase (notes, n, value))
+        return false;
 
     baseIsConstant = true;
 

@@ -80,6 +80,11 @@ public:
 private:
     void fillBase (int start, int end) noexcept;
     void primeGlide (const double (&start)[2]) noexcept;
+
+    // The base's one value per channel over a block in which no note arrives and the glide holds
+    // still (which moves it on by numSamples); false, with nothing the block steps use changed, when
+    // not so.
+    bool settledBase (const juce::MidiBuffer& notes, int numSamples, double (&value)[2]) noexcept;
     void convertToSeconds (int channel, double* x, int numSamples) noexcept;
     double secondsFactor() const noexcept;
     void hertzToSeconds (double* x, int numSamples) const noexcept;
