@@ -394,3 +394,10 @@ TEST_F (MultieffectTest, ZeroLengthAndReleasedBlocksAreHarmless)
     fx.processBlock (buffer, 64); // released: the parallel pair has no scratch and leaves the block
     EXPECT_TRUE (allFinite (buffer));
 }
+
+// A type named in the "FxType" choices but missing from the effects (or the reverse) would be
+// clamped to another effect without a word.
+TEST (MultieffectTypes, OneEffectForEveryNamedType)
+{
+    EXPECT_EQ (Multieffect::numTypes, fxTypeNames.size());
+}
