@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +18,17 @@ namespace
 // "pid (name) state ppid ...": the state and parent, or false.
 bool readStat (const juce::String& pid, char& state, int& parent)
 {
-    // /proc files report a size of 0: JUCE's file reading would see them empty.
-    std::ifstream file (("/proc/" + pid + "/stat").toStdString());
-    const juce::String text (std::string (std::istreambuf_iterator<char> (file), {}));
+    // /proc files report a size of 0, so JUCE's file reading would see them empty; and a process that
+    // ends while it is read makes the read fail (ESRCH), which C++ streams throw.
+    const auto fd = ::open (("/proc/" + pid + "/stat").toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char bytes[1024];
+    const auto numRead = ::read (fd, bytes, sizeof (bytes) - 1);
+    ::close (fd);
+    if (numRead <= 0)
+        return false;
+    const auto text = juce::String::fromUTF8 (bytes, (int) numRead);
     const auto close = text.lastIndexOfChar (')');
     if (close < 0)
         return false;
