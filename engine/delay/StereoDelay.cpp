@@ -685,6 +685,7 @@ void StereoDelay::feedSettled (float* const* line, const float* const* loop, int
     const float g = feedbackRamp.getTargetValue();
     const float a = directRamp.getTargetValue();
     const float b = crossRamp.getTargetValue();
+    const double longEnough[2] = { 2.0, 2.0 };
 
     for (int i = first; i < first + count;)
     {
@@ -725,14 +726,7 @@ void StereoDelay::feedSettled (float* const* line, const float* const* loop, int
 #endif
 
         for (; j < n; ++j)
-        {
-            const float fL = g * y0[j];
-            const float fR = g * y1[j];
-            const float feed0 = a * fL + b * fR;
-            const float feed1 = a * fR + b * fL;
-            l0[j] = limitToLine (l0[j] + (std::abs (feed0) > snapBound ? feed0 : 0.0f));
-            l1[j] = limitToLine (l1[j] + (std::abs (feed1) > snapBound ? feed1 : 0.0f));
-        }
+            feedSample (line, k + j, { y0[j], y1[j] }, longEnough, g, a, b);
 
         i += n;
     }
