@@ -53,6 +53,12 @@ inline void feedSample (float* const* line, int k, const float (&y)[2], const do
     }
 }
 
+// The linear read of two neighbouring taps, f of the way from the first to the second.
+inline float linearTaps (float first, float second, double f) noexcept
+{
+    return (float) (first * (1.0 - f) + second * f);
+}
+
 // Ties to even, like every choice value; limited first so the conversion is defined.
 inline int choiceIndex (float value, int last) noexcept
 {
@@ -538,7 +544,7 @@ void StereoDelay::readTaps (int ch, float* out, const Taps& taps, int count) noe
         for (; k < count; ++k)
         {
             const double f = taps.fraction[k];
-            out[k] = (float) (line[taps.first[k]] * (1.0 - f) + line[taps.second[k]] * f);
+            out[k] = linearTaps (line[taps.first[k]], line[taps.second[k]], f);
         }
     }
     else
@@ -622,7 +628,7 @@ bool StereoDelay::readSteady (int ch, float* out, double delay, int first, int c
         {
             const double x = (double) (start + k) - delay;
             const double f = x - (double) (whole + k);
-            out[k] = (float) (line[k + offset] * (1.0 - f) + line[k + offset + 1] * f);
+            out[k] = linearTaps (line[k + offset], line[k + offset + 1], f);
         }
 
         i = end;
@@ -749,7 +755,7 @@ float StereoDelay::readLinear (const float* samples, double x, float&) const noe
     const double f = x - i;
     const int i0 = wrapPosition (i);
     const int i1 = wrap (i0 + 1);
-    return (float) (samples[i0] * (1.0 - f) + samples[i1] * f);
+    return linearTaps (samples[i0], samples[i1], f);
 }
 
 float StereoDelay::readAllpass (const float* samples, double x, float& state) const noexcept
