@@ -541,12 +541,18 @@ void VandrelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadState (data, sizeInBytes);
+}
+
+bool VandrelAudioProcessor::loadState (const void* data, int sizeInBytes)
+{
     // Read once: the editor may switch the lock while a host thread loads.
     const auto keepMix = mixLocked.load();
     if (keepMix)
         lockedMixValue = StateBlob::currentValue (parameters, ParamIDs::drywet);
 
-    if (auto document = StateBlob::read (data, sizeInBytes))
+    const auto document = StateBlob::read (data, sizeInBytes);
+    if (document != nullptr)
     {
         requestReset (Reset::stateReplaced);
         StateBlob::applyParameters (*document, parameters);
@@ -557,6 +563,8 @@ void VandrelAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
     if (keepMix)
         StateBlob::setValueWithGesture (parameters, ParamIDs::drywet, lockedMixValue);
+
+    return document != nullptr;
 }
 
 void VandrelAudioProcessor::setRandomSeed (juce::int64 seed)

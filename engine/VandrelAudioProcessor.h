@@ -54,6 +54,8 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // setStateInformation, telling whether the state was accepted.
+    bool loadState (const void* data, int sizeInBytes);
 
     // What the next block resets: the processing state after the state was replaced, and for a
     // panic also "feedback" and "Saturation". A pending panic is never downgraded by a weaker request.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/PluginConstants.h"
+#include "engine/VandrelAudioProcessor.h"
 #include "engine/platform/NativePaths.h"
 #include "engine/state/Programs.h"
 #include "engine/state/StateBlob.h"
@@ -61,7 +62,7 @@ std::vector<Listed> listVisible (const std::string& folderPath, const juce::Stri
 }
 } // namespace
 
-PresetsHandler::PresetsHandler (juce::AudioProcessor& owner, const ProcessingThread& ownerProcessingThread)
+PresetsHandler::PresetsHandler (VandrelAudioProcessor& owner, const ProcessingThread& ownerProcessingThread)
     : processor (owner),
       processingThread (ownerProcessingThread)
 {
@@ -77,14 +78,14 @@ void PresetsHandler::setProgramName (const juce::String& name)
 {
     programName.update ([&] (juce::String& current) {
         modifiedPending.store (false);
-        current = name;
+        current = StateBlob::boundedProgramName (name);
     });
     notifyListener();
 }
 
 void PresetsHandler::setProgramDescription (const juce::String& text, bool notify)
 {
-    programDescription.set (text);
+    programDescription.set (StateBlob::boundedDescription (text));
     if (notify)
         notifyListener();
 }
@@ -227,16 +228,13 @@ bool PresetsHandler::loadPresetPath (const std::string& path)
         return false;
 
     // One byte past the limit, so that a file grown past it is seen as too large.
+    // A failed read leaves the block empty, and the loader refuses it. Parsed once, by the loader.
     juce::MemoryBlock block;
-    const auto wasRead = NativePaths::readFile (path, (size_t) maxPresetFileBytes + 1, block);
+    NativePaths::readFile (path, (size_t) maxPresetFileBytes + 1, block);
     if ((juce::int64) block.getSize() > maxPresetFileBytes)
         return false;
 
-    const auto* data = block.getData();
-    const auto size = (int) block.getSize();
-    const auto accepted = wasRead && StateBlob::read (data, size) != nullptr;
-    processor.setStateInformation (data, size);
-    return accepted;
+    return processor.loadState (block.getData(), (int) block.getSize());
 }
 
 void addListenerToAllParameters (juce::AudioProcessorValueTreeState& parameters,

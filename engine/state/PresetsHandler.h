@@ -14,6 +14,7 @@ namespace juce
 {
 class PopupMenu;
 }
+class VandrelAudioProcessor;
 
 // Identity of the current program (name with a "*" once modified, description) and the preset
 // files: every direct sub-folder of the presets root is one group of "*.xml" state blobs.
@@ -44,10 +45,11 @@ public:
     static constexpr int deliveryIntervalMs = 100;
 
     // The processor loads the presets' states; edits made inside its blocks wait for the timer.
-    PresetsHandler (juce::AudioProcessor& owner, const ProcessingThread& ownerProcessingThread);
+    PresetsHandler (VandrelAudioProcessor& owner, const ProcessingThread& ownerProcessingThread);
     ~PresetsHandler() override;
 
-    // Not on the audio thread. Any pending "*" from earlier parameter changes is dropped.
+    // Not on the audio thread. Any pending "*" from earlier parameter changes is dropped. Texts longer
+    // than a state holds are cut (StateBlob::boundedProgramName, boundedDescription).
     void setProgramName (const juce::String& name);
     void setProgramDescription (const juce::String& text, bool notify);
 
@@ -90,7 +92,7 @@ public:
     // randomized program's, or the one naming the program a state was based on.
     static bool isSystemDescription (const juce::String& text);
 
-    juce::AudioProcessor& processor;
+    VandrelAudioProcessor& processor;
     std::atomic<PresetHandlerListener*> listener { nullptr };
     // The preset files of the last scan in menu order, as shown (a name that is not UTF-8 has
     // U+FFFD in place of its bad bytes), and the same files as the file system names them.

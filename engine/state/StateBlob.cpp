@@ -11,71 +11,27 @@ const juce::Identifier paramType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 
-// Length of the well-formed UTF-8 sequence at bytes[0] (shortest form, no surrogate, at most
-// U+10FFFF), or 0.
-int validSequenceLength (const juce::uint8* bytes, int available)
-{
-    const auto lead = bytes[0];
-    const int length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
-    if (length == 0 || length > available)
-        return 0;
-
-    juce::uint32 codePoint = length == 1 ? lead : (juce::uint32) (lead & (0x7f >> length));
-    for (int k = 1; k < length; ++k)
-    {
-        if ((bytes[k] & 0xc0) != 0x80)
-            return 0;
-        codePoint = (codePoint << 6) | (juce::uint32) (bytes[k] & 0x3f);
-    }
-
-    if (length == 3 && (codePoint < 0x800 || (codePoint >= 0xd800 && codePoint <= 0xdfff)))
-        return 0;
-    if (length == 4 && (codePoint < 0x10000 || codePoint > 0x10ffff))
-        return 0;
-
-    return length;
-}
-
 // Malformed sequences become U+FFFD: JUCE's string iteration trusts lead bytes and would step
 // past the end of the text. The text ends at the first zero byte.
-juce::String decodeUtf8 (const juce::uint8* bytes, int numBytes)
+std::string decodeUtf8 (const juce::uint8* bytes, int numBytes)
 {
-    juce::MemoryOutputStream out ((size_t) numBytes + 1);
+    std::string text;
+    text.reserve ((size_t) numBytes);
     for (int i = 0; i < numBytes && bytes[i] != 0;)
     {
-        if (const auto length = validSequenceLength (bytes + i, numBytes - i))
+        if (const auto length = BoundedXml::validSequenceLength (bytes + i, (size_t) (numBytes - i)))
         {
-            out.write (bytes + i, (size_t) length);
+            text.append (reinterpret_cast<const char*> (bytes + i), (size_t) length);
             i += length;
         }
         else
         {
-            out.write ("\xef\xbf\xbd", 3);
+            text.append ("\xef\xbf\xbd");
             ++i;
         }
     }
 
-    return juce::String::fromUTF8 (static_cast<const char*> (out.getData()), (int) out.getDataSize());
-}
-
-bool isSafeToParse (const juce::String& text)
-{
-    // Our documents never carry a DTD; JUCE would expand its entities without limit.
-    if (text.contains ("<!DOCTYPE"))
-        return false;
-
-    int openings = 0;
-    int equalsSigns = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c == '<' && ++openings > StateBlob::maxTagOpenings)
-            return false;
-        if (c == '=' && ++equalsSigns > StateBlob::maxEqualsSigns)
-            return false;
-    }
-
-    return true;
+    return text;
 }
 
 const juce::XmlElement* findEntry (const juce::XmlElement& document, const juce::String& parameterID)
@@ -157,10 +113,7 @@ std::unique_ptr<juce::XmlElement> StateBlob::read (const void* data, int sizeInB
 
     const auto text = decodeUtf8 (reinterpret_cast<const juce::uint8*> (bytes) + headerBytes,
                                   juce::jmin (sizeInBytes - headerBytes, (int) length));
-    if (! isSafeToParse (text))
-        return {};
-
-    auto xml = juce::parseXML (text);
+    auto xml = BoundedXml::parse (text.data(), text.size(), documentLimits());
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (rootType.toString()))
         return {};
 
@@ -189,10 +142,41 @@ void StateBlob::applyParameters (const juce::XmlElement& document, juce::AudioPr
     parameters.replaceState (buildParameterState (document, parameters));
 }
 
+juce::String StateBlob::boundedProgramName (const juce::String& name)
+{
+    const auto marked = name.endsWithChar ('*');
+    if (name.length() - (marked ? 1 : 0) <= maxProgramNameLength)
+        return name;
+
+    return name.substring (0, maxProgramNameLength) + (marked ? "*" : "");
+}
+
+juce::String StateBlob::boundedDescription (const juce::String& text)
+{
+    return text.length() <= maxDescriptionLength ? text : text.substring (0, maxDescriptionLength);
+}
+
+const BoundedXml::Limits& StateBlob::documentLimits()
+{
+    static const auto limits = [] {
+        BoundedXml::Limits l;
+        l.maxBytes = (size_t) maxBytes;
+        l.maxDepth = 8;
+        l.maxElements = 512;
+        l.maxAttributes = 1024;
+        l.maxAttributeNames = 32;
+        // Both texts at their longest, each character a reference, with room to spare.
+        l.maxReferences = 4 * maxDescriptionLength;
+        l.maxValueLength = maxDescriptionLength;
+        return l;
+    }();
+    return limits;
+}
+
 juce::String StateBlob::programNameOf (const juce::XmlElement& document)
 {
     if (document.hasAttribute (programNameAttribute))
-        return document.getStringAttribute (programNameAttribute);
+        return boundedProgramName (document.getStringAttribute (programNameAttribute));
 
     return unnamedProgramName;
 }
@@ -200,7 +184,7 @@ juce::String StateBlob::programNameOf (const juce::XmlElement& document)
 juce::String StateBlob::programDescriptionOf (const juce::XmlElement& document, const juce::String& programName)
 {
     if (document.hasAttribute (programDescriptionAttribute))
-        return document.getStringAttribute (programDescriptionAttribute);
+        return boundedDescription (document.getStringAttribute (programDescriptionAttribute));
 
     return "Current settings are based on \"" + programName + "\".Click here to enter a description.";
 }

@@ -347,12 +347,13 @@ TEST_F (EditorHover, ALongDescriptionShowsItsBeginning)
 }
 
 // A description of any length costs the field only what it can show: what it draws is cut to
-// its width, and the whole text is back for editing.
+// its width, and the whole text a state keeps is back for editing.
 TEST_F (EditorHover, AHugeDescriptionIsCutToTheFieldBeforeItIsDrawn)
 {
-    const auto huge = "Based on " + juce::String::repeatedString ("a very long name ", 60000);
+    const auto longest = "Based on " + juce::String::repeatedString ("a very long name ", 60000);
+    const auto huge = longest.substring (0, StateBlob::maxDescriptionLength);
     pointAtNothing();
-    harness.processor.presetsHandler.setProgramDescription (huge, true);
+    harness.processor.presetsHandler.setProgramDescription (longest, true);
     ASSERT_TRUE (
         ComponentHarness::pumpUntil ([this] { return field().getText().startsWith ("Based on "); }, helpWaitMs));
 
@@ -371,4 +372,23 @@ TEST_F (EditorHover, AHugeDescriptionIsCutToTheFieldBeforeItIsDrawn)
     // A short description is shown whole.
     harness.processor.presetsHandler.setProgramDescription ("Short", true);
     EXPECT_TRUE (fieldShows ("Short"));
+}
+
+// What the user types or pastes stops at the longest description a state keeps, so the field never
+// shows more than is saved.
+TEST_F (EditorHover, TypingStopsAtTheLongestDescriptionAStateKeeps)
+{
+    pointAtNothing();
+    harness.processor.presetsHandler.setProgramDescription ("Mine", true);
+    ASSERT_TRUE (fieldShows ("Mine"));
+
+    clickOn (field(), { 200, 12 });
+    ASSERT_TRUE (field().hasKeyboardFocus (true));
+    field().moveCaretToEnd();
+    field().insertTextAtCaret (juce::String::repeatedString ("x", StateBlob::maxDescriptionLength));
+    type ("yz");
+
+    const auto kept = "Mine" + juce::String::repeatedString ("x", StateBlob::maxDescriptionLength - 4);
+    EXPECT_EQ (field().getText(), kept);
+    EXPECT_EQ (description(), kept);
 }

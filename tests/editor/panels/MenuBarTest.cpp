@@ -231,7 +231,8 @@ TEST_F (MenuBarTest, NameLabelDrawsOnlyAsMuchOfTheNameAsFits)
         EXPECT_LE (nameLabel().getFont().getStringWidthFloat (drawn) * 0.7f,
                    (float) MenuBar::nameLabelBounds.getWidth());
     }
-    EXPECT_EQ (handler().programName.get().length(), 1000000);
+    // The longest name a state keeps.
+    EXPECT_EQ (handler().programName.get().length(), StateBlob::maxProgramNameLength);
     nameLabel().setLookAndFeel (nullptr);
 }
 

@@ -119,15 +119,9 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
     static_cast<char*> (wrongMagic.getData())[3] = '?';
     const auto deep = juce::String::repeatedString ("<VandrelParameters>", 100000);
 
-    // A valid document padded past the size limit, and one extra element with more attributes
-    // than any state holds (the parser's cost grows with the square of their number).
+    // A valid document padded past the size limit.
     auto oversized = valid;
     oversized.setSize ((size_t) StateBlob::maxBytes + 1, true);
-    juce::String manyAttributes;
-    for (int i = 0; i <= StateBlob::maxEqualsSigns; ++i)
-        manyAttributes << " a" << i << "=\"\"";
-    const auto attributeBomb = blobAround ("<VandrelParameters>" + paramEntry ("drywet", "0.1") + "<X" + manyAttributes
-                                           + "/></VandrelParameters>");
 
     const struct
     {
@@ -145,7 +139,6 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
         { "a DTD", blobAround ("<!DOCTYPE VandrelParameters [<!ENTITY a \"x\">]><VandrelParameters/>") },
         { "nested far too deep", blobAround (deep) },
         { "larger than a state can be", oversized },
-        { "more attributes than a state holds", attributeBomb },
     };
 
     for (const auto& c : cases)
@@ -166,19 +159,85 @@ TEST_F (StateBlobTest, RefusedBlocksChangeNothing)
     }
 }
 
-TEST_F (StateBlobTest, AStateJustInsideTheLimitsLoads)
+// States that JUCE's parser alone would take seconds over, or crash on: each is refused or loads
+// with its texts cut, and changes nothing when refused.
+TEST_F (StateBlobTest, HostileStatesInsideTheSizeLimitAreRefused)
 {
-    // A long description full of '=' below the limits, padded up to the largest size accepted.
-    const auto description = juce::String::repeatedString ("=", StateBlob::maxEqualsSigns - 200);
-    source.presetsHandler.setProgramDescription (description, false);
-    auto blob = stateOf (source);
-    ASSERT_LT (blob.getSize(), (size_t) StateBlob::maxBytes);
-    blob.setSize ((size_t) StateBlob::maxBytes, true);
+    for (const auto& c : HostileStates::refusedCases())
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_LE (c.blob.getSize(), (size_t) StateBlob::maxBytes);
+        VandrelAudioProcessor processor;
+        processor.presetsHandler.setProgramName ("Warm");
+        const auto before = snapshot (processor);
 
-    load (target, blob);
+        EXPECT_FALSE (processor.loadState (c.blob.getData(), (int) c.blob.getSize()));
 
+        EXPECT_EQ (snapshot (processor), before);
+        EXPECT_EQ (processor.presetsHandler.programName.get(), "Warm");
+        EXPECT_EQ (processor.getPendingReset(), VandrelAudioProcessor::Reset::none);
+    }
+}
+
+// The largest state the plug-in can write: both texts at their bounds in the character that escapes
+// worst, the name marked as modified, every parameter away from its default.
+TEST_F (StateBlobTest, TheLargestStateThePluginWritesLoadsBack)
+{
+    const juce::String worst (juce::CharPointer_UTF8 ("\xf4\x8f\xbf\xbf")); // U+10FFFF, written "&#1114111;"
+    source.presetsHandler.setProgramName (juce::String::repeatedString (worst, 1000));
+    source.presetsHandler.setProgramDescription (juce::String::repeatedString (worst, 100000), false);
+    setAllAwayFromDefaults (source);
+    source.presetsHandler.deliverPendingChanges();
+    const auto name = source.presetsHandler.programName.get();
+    const auto description = source.presetsHandler.programDescription.get();
+    ASSERT_EQ (name, juce::String::repeatedString (worst, StateBlob::maxProgramNameLength) + "*");
+    ASSERT_EQ (description, juce::String::repeatedString (worst, StateBlob::maxDescriptionLength));
+
+    const auto blob = stateOf (source);
+    // Far inside the limit, also as a host stores it (base64).
+    EXPECT_LT (blob.getSize() * 4 / 3, (size_t) StateBlob::maxBytes / 16);
+
+    ASSERT_TRUE (target.loadState (blob.getData(), (int) blob.getSize()));
+    EXPECT_EQ (snapshot (target), snapshot (source));
+    EXPECT_EQ (target.presetsHandler.programName.get(), name);
     EXPECT_EQ (target.presetsHandler.programDescription.get(), description);
-    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
+    EXPECT_EQ (stateOf (target), blob);
+
+    // And padded to the largest block accepted.
+    auto padded = blob;
+    padded.setSize ((size_t) StateBlob::maxBytes, true);
+    VandrelAudioProcessor again;
+    ASSERT_TRUE (again.loadState (padded.getData(), (int) padded.getSize()));
+    EXPECT_EQ (stateOf (again), blob);
+}
+
+// What an earlier version wrote, or a user pasted, beyond today's bounds still loads: the texts are
+// cut, the settings kept, and the state written back loads again.
+TEST_F (StateBlobTest, LongerTextsInAnOldStateAreCutNotRefused)
+{
+    for (const auto& c : HostileStates::longTextCases())
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_LE (c.blob.getSize(), (size_t) StateBlob::maxBytes);
+        VandrelAudioProcessor processor;
+
+        ASSERT_TRUE (processor.loadState (c.blob.getData(), (int) c.blob.getSize()));
+
+        EXPECT_FLOAT_EQ (rawValue (processor, "drywet"), 0.3f);
+        const auto name = processor.presetsHandler.programName.get();
+        const auto description = processor.presetsHandler.programDescription.get();
+        EXPECT_LE (name.length(), StateBlob::maxProgramNameLength);
+        EXPECT_TRUE (name.containsOnly (c.nameCharacters)) << name;
+        EXPECT_LE (description.length(), StateBlob::maxDescriptionLength);
+        EXPECT_TRUE (description.containsOnly (c.descriptionCharacters));
+
+        const auto written = stateOf (processor);
+        VandrelAudioProcessor reloaded;
+        ASSERT_TRUE (reloaded.loadState (written.getData(), (int) written.getSize()));
+        EXPECT_FLOAT_EQ (rawValue (reloaded, "drywet"), 0.3f);
+        EXPECT_EQ (reloaded.presetsHandler.programName.get(), name);
+        EXPECT_EQ (reloaded.presetsHandler.programDescription.get(), description);
+    }
 }
 
 TEST_F (StateBlobTest, LengthBeyondTheDataParsesTheAvailableBytes)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/VandrelAudioProcessor.h"
+#include "support/HostileStates.h"
 
 // Shared helpers of the state tests.
 namespace StateTestSupport
@@ -67,16 +68,7 @@ inline ::testing::AssertionResult allParametersSane (VandrelAudioProcessor& proc
     return ::testing::AssertionSuccess();
 }
 
-// A blob around any text: magic, little-endian length, the text, a zero byte.
-inline juce::MemoryBlock blobAround (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
+using HostileStates::blobAround;
 
 inline juce::MemoryBlock stateOf (VandrelAudioProcessor& processor)
 {

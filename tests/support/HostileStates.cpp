@@ -1,0 +1,70 @@
+#include "support/HostileStates.h"
+
+#include <atomic>
+
+namespace HostileStates
+{
+namespace
+{
+juce::String paramEntry (const juce::String& id, const juce::String& value)
+{
+    return "<PARAM id=\"" + id + "\" value=\"" + value + "\"/>";
+}
+
+juce::MemoryBlock withDescription (const juce::String& value)
+{
+    return blobAround ("<VandrelParameters ProgramName=\"N\" ProgramDescription=\"" + value + "\">"
+                       + paramEntry ("drywet", "0.1") + "</VandrelParameters>");
+}
+
+// Single quotes around the texts, as JUCE's parser takes them: a '"' needs no escape there.
+juce::MemoryBlock oldState (const juce::String& name, const juce::String& description)
+{
+    return blobAround ("<VandrelParameters ProgramName='" + name + "' ProgramDescription='" + description + "'>"
+                       + paramEntry ("drywet", "0.3") + "</VandrelParameters>");
+}
+} // namespace
+
+juce::MemoryBlock blobAround (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::vector<Refused> refusedCases()
+{
+    return {
+        { "a value of \"&#\" to 1 MiB", withDescription (juce::String::repeatedString ("&#", 523000)) },
+        { "a value of unknown entities", withDescription (juce::String::repeatedString ("&a;", 349000)) },
+        { "a text that ends inside \"&#x\"", blobAround ("<VandrelParameters ProgramName=\"&#x") },
+        { "463 nested elements", blobAround (juce::String::repeatedString ("<VandrelParameters>", 463)
+                                             + juce::String::repeatedString ("</VandrelParameters>", 463)) },
+        { "8,095 attribute names of its own", withOwnAttributeNames (8095) },
+    };
+}
+
+std::vector<LongTexts> longTextCases()
+{
+    const juce::String u10ffff (juce::CharPointer_UTF8 ("\xf4\x8f\xbf\xbf"));
+    return {
+        { "180,000 quotes", oldState ("\"", juce::String::repeatedString ("\"", 180000)), "\"", "\"" },
+        { "a long name of \"&#\"", oldState (juce::String::repeatedString ("&amp;#", 100000), "d"), "&#", "d" },
+        { "references to U+10FFFF", oldState ("x", juce::String::repeatedString ("&#x10FFFF;", 104000)), "x", u10ffff },
+        { "\"&amp;\" to 1 MiB", oldState ("x", juce::String::repeatedString ("&amp;", 209000)), "x", "&" },
+    };
+}
+
+juce::MemoryBlock withOwnAttributeNames (int count)
+{
+    static std::atomic<int> calls { 0 };
+    const auto prefix = "s" + juce::String (calls++) + "n";
+    juce::MemoryOutputStream names;
+    for (int i = 0; i < count; ++i)
+        names << " " << prefix << i << "=\"\"";
+    return blobAround ("<VandrelParameters" + names.toString() + "/>");
+}
+} // namespace HostileStates

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+// States inside the size limit that JUCE's XML parser alone takes seconds over, reads past the end of
+// or recurses too deep on, and old states with texts longer than a state keeps today. Shared by the
+// tests and the benchmark that times their loads.
+namespace HostileStates
+{
+// A blob around any text: magic, little-endian length, the text, a zero byte.
+juce::MemoryBlock blobAround (const juce::String& text);
+
+struct Refused
+{
+    const char* name;
+    juce::MemoryBlock blob;
+};
+
+// Old states whose texts are longer than a state keeps: each loads with "drywet" 0.3 and its texts
+// cut, each text made only of the characters given.
+struct LongTexts
+{
+    const char* name;
+    juce::MemoryBlock blob;
+    juce::String nameCharacters;
+    juce::String descriptionCharacters;
+};
+
+// Each case is at most 1 MiB.
+std::vector<Refused> refusedCases();
+std::vector<LongTexts> longTextCases();
+
+// A state with `count` attribute names no other state has (each call gives new ones): JUCE keeps
+// every attribute name it parses in a global pool.
+juce::MemoryBlock withOwnAttributeNames (int count);
+} // namespace HostileStates
