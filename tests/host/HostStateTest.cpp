@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostedVandrel.h"
+#include "support/HostileStates.h"
 
 #include <cmath>
 #include <utility>
@@ -358,6 +359,41 @@ TEST_F (HostStateTest, HostilePrivateDataIsIgnoredAndTheStateStillLoads)
         EXPECT_EQ (bypass->getValue(), 0.0f);
         for (const auto& p : hostParameterTable())
             EXPECT_NEAR (target.parameter (p.id).getValue(), source.parameter (p.id).getValue(), 1.0e-5f) << p.id;
+    }
+}
+
+// States that JUCE's XML parser alone spent seconds on or read past the end of are refused, and old
+// states with texts longer than a state keeps load with them cut; what is saved then loads again.
+TEST_F (HostStateTest, HostileStatesAreRefusedAndLongTextsCut)
+{
+    const auto good = saveFrom (source);
+    const auto noPrivateData = privateDataOf (bypassTree (false));
+
+    for (const auto& c : HostileStates::refusedCases())
+    {
+        SCOPED_TRACE (c.name);
+        loadInto (target, good);
+        loadInto (target, withComponentState (good, withPrivateData (c.blob, noPrivateData)));
+
+        for (const auto& p : hostParameterTable())
+            EXPECT_NEAR (target.parameter (p.id).getValue(), source.parameter (p.id).getValue(), 1.0e-5f) << p.id;
+    }
+
+    for (const auto& c : HostileStates::longTextCases())
+    {
+        SCOPED_TRACE (c.name);
+        loadInto (target, withComponentState (good, withPrivateData (c.blob, noPrivateData)));
+        EXPECT_NEAR (target.parameter ("drywet").getValue(), 0.3f, 1.0e-6f);
+
+        // Saved with the texts cut, as a host stores it, far inside what the plug-in reads.
+        const auto saved = saveFrom (target);
+        EXPECT_LT (saved.getSize(), (size_t) 256 * 1024);
+        HostedVandrel again;
+        ASSERT_TRUE (again.isLoaded()) << again.loadError();
+        again.prepare (48000.0, 512);
+        loadInto (again, saved);
+        EXPECT_NEAR (again.parameter ("drywet").getValue(), 0.3f, 1.0e-6f);
+        EXPECT_EQ (pluginBlob (saveFrom (again)), pluginBlob (saved));
     }
 }
 
