@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/MidiEvents.h"
 #include "engine/VandrelAudioProcessor.h"
 
 namespace
@@ -60,6 +61,12 @@ const std::vector<Part>& parts()
     return list;
 }
 
+// A MIDI list as the plug-in reserves it before processing.
+std::function<std::shared_ptr<void> (double)> midiRoom (int bytes)
+{
+    return stage<juce::MidiBuffer> ([bytes] (juce::MidiBuffer& buffer, double) { buffer.ensureSize ((size_t) bytes); });
+}
+
 std::shared_ptr<void> wholeProcessor (double sampleRate)
 {
     auto processor = std::make_shared<VandrelAudioProcessor>();
@@ -87,6 +94,14 @@ void report (double sampleRate)
     const auto rest = total - named;
     std::printf ("  %-50s %8.2f MiB %5.1f %%\n", "the rest (parameters, buffers, probes, JUCE)", megabytes (rest),
                  100.0 * rest / total);
+
+    // The room for a block's MIDI events: the processor's lists are in the rest; JUCE's VST3 wrapper
+    // keeps one more, outside the processor.
+    const auto blockRoom = bytesHeldBy (midiRoom (MidiEvents::blockRoomBytes), sampleRate);
+    const auto keysRoom = bytesHeldBy (midiRoom (KeysHistory::outputReserveBytes), sampleRate);
+    std::printf ("    %-48s %8.2f MiB %5.1f %%\n", "of which MIDI room (split blocks, note history)",
+                 megabytes (blockRoom + keysRoom), 100.0 * (blockRoom + keysRoom) / total);
+    std::printf ("  %-50s %8.2f MiB\n", "MIDI room in JUCE's VST3 wrapper (not in the total)", megabytes (blockRoom));
 }
 } // namespace
 

@@ -56,8 +56,27 @@ inline int positionInBlock (const juce::MidiMessageMetadata& event, int numSampl
 }
 
 // Bytes an event of numBytes takes in a juce::MidiBuffer: its sample position and size, then the data.
-inline int storedSize (int numBytes) noexcept
+constexpr int storedSize (int numBytes) noexcept
 {
     return (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + numBytes;
+}
+
+// The events a VST3 host's event list may bring in a block: the limit Steinberg's host checker sets,
+// where JUCE's VST3 hosting stops.
+constexpr int maxListEventsPerBlock = 2048;
+
+// The events a block may bring: the list's, and as many controller changes, which VST3 hosts send as
+// parameter points. The plug-in's MIDI lists and JUCE's wrapper's are reserved for them before
+// processing; the wrapper drops the events past them, and SysEx (the plug-in reads none, and JUCE
+// copies it to the heap), so that no list grows on the audio thread. Every event left is a short
+// message.
+constexpr int maxEventsPerBlock = 2 * maxListEventsPerBlock;
+constexpr int maxEventBytes = 3;
+constexpr int blockRoomBytes = maxEventsPerBlock * storedSize (maxEventBytes);
+
+// Whether buffer, reserved with roomBytes, takes an event of numBytes without growing.
+inline bool fits (const juce::MidiBuffer& buffer, int numBytes, int roomBytes) noexcept
+{
+    return buffer.data.size() + storedSize (numBytes) <= roomBytes;
 }
 } // namespace MidiEvents

@@ -119,7 +119,7 @@ void VandrelAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     sideChainBuffer.setSize (1, n);
     phaseBuffer.setSize (2, n);
     timeBuffer.setSize (2, n);
-    chunkMidi.ensureSize (chunkMidiCapacity);
+    chunkMidi.ensureSize ((size_t) MidiEvents::blockRoomBytes);
     keysHistory.prepare (keysOutput);
 
     outputMixer.prepare (sampleRate);
@@ -202,7 +202,8 @@ void VandrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             // outside the host's block act at its first or last sample, as in a block of prepared size.
             bytes += (size_t) MidiEvents::storedSize (event.numBytes);
             const auto position = MidiEvents::positionInBlock (event, numSamples);
-            if (event.numBytes <= 3 && bytes <= chunkMidiCapacity && position >= start && position < start + length)
+            if (event.numBytes <= MidiEvents::maxEventBytes && bytes <= (size_t) MidiEvents::blockRoomBytes
+                && position >= start && position < start + length)
                 chunkMidi.addEvent (event.data, event.numBytes, position - start);
         }
 

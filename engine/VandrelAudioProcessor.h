@@ -180,8 +180,8 @@ private:
     juce::RangedAudioParameter* timeUnitParameter = nullptr;
     juce::RangedAudioParameter* timeMSParameter = nullptr;
 
-    // Blocks longer than prepared are split; their MIDI is copied here (notes and controllers only).
-    static constexpr size_t chunkMidiCapacity = 8192;
+    // Blocks longer than prepared are split; their MIDI is copied here (notes and controllers only,
+    // as many as a block may bring).
     int preparedBlockSize = 0;
     juce::MidiBuffer chunkMidi;
 

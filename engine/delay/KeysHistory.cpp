@@ -89,7 +89,7 @@ bool KeysHistory::removeFirst (int note) noexcept
 void KeysHistory::copyEvent (const juce::uint8* data, int numBytes, int position, juce::MidiBuffer& output) noexcept
 {
     // Never let the output grow on the audio thread.
-    if (output.data.size() + MidiEvents::storedSize (numBytes) > reservedBytes)
+    if (! MidiEvents::fits (output, numBytes, reservedBytes))
         return;
 
     output.addEvent (data, numBytes, position);

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 
@@ -25,8 +26,9 @@ public:
 
     // Held notes; when full the oldest one is dropped, so the audio thread never allocates.
     static constexpr int capacity = 256;
-    // Output room reserved by prepare; events that would not fit are dropped rather than allocated.
-    static constexpr int outputReserveBytes = 32768;
+    // Output room reserved by prepare, for the most events a block may bring: each brings at most two
+    // (a note-off can uncover a held note). Events that would not fit are dropped rather than allocated.
+    static constexpr int outputReserveBytes = 2 * MidiEvents::blockRoomBytes;
 
     KeysHistory() = default;
     ~KeysHistory() override = default;

@@ -39,4 +39,19 @@ TEST (MidiEventsTest, StoredSizeIsWhatAMidiBufferTakes)
         EXPECT_EQ ((int) buffer.data.size(), MidiEvents::storedSize (numBytes)) << numBytes;
     }
 }
+
+// A buffer reserved for a block's room takes the most events a block may bring, in place.
+TEST (MidiEventsTest, TheRoomOfABlockTakesItsEventsWithoutGrowing)
+{
+    juce::MidiBuffer buffer;
+    buffer.ensureSize ((size_t) MidiEvents::blockRoomBytes);
+    const auto* storage = buffer.data.getRawDataPointer();
+
+    const juce::uint8 note[] = { 0x90, 60, 100 };
+    while (MidiEvents::fits (buffer, MidiEvents::maxEventBytes, MidiEvents::blockRoomBytes))
+        buffer.addEvent (note, MidiEvents::maxEventBytes, buffer.getNumEvents() % 512);
+
+    EXPECT_EQ (buffer.getNumEvents(), MidiEvents::maxEventsPerBlock);
+    EXPECT_EQ (buffer.data.getRawDataPointer(), storage);
+}
 } // namespace

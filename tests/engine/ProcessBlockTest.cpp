@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/MidiEvents.h"
 #include "tests/engine/ProcessorTestSupport.h"
 
 namespace
@@ -356,6 +357,22 @@ TEST (ProcessBlockTest, MidiEventsStampedOutsideABlockLongerThanPreparedActAtIts
         h.process (buffer, midi);
         EXPECT_TRUE (matches (buffer, 0, { { c.position, 1.0 } }, 1e-6));
     }
+}
+
+TEST (ProcessBlockTest, ABlockLongerThanPreparedPassesOnTheMostEventsABlockMayBring)
+{
+    // Prepared for 256 samples, the host passes 1024, with a note-on after all the other events.
+    ProcessorHarness h (48000.0, 256);
+    configure (h, { { ID::drywet, 0.0f }, { ID::midiImp, 1.0f } });
+
+    auto midi = noteOnAt (600, 60, 127);
+    for (int i = 1; i < MidiEvents::maxEventsPerBlock; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, i % 128), i % 600);
+
+    juce::AudioBuffer<float> buffer (4, 1024);
+    buffer.clear();
+    h.process (buffer, midi);
+    EXPECT_TRUE (matches (buffer, 0, { { 600, 1.0 } }, 1e-6));
 }
 
 //==============================================================================

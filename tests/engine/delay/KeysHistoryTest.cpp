@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/MidiEvents.h"
 #include "engine/ParameterIDs.h"
 #include "engine/delay/KeysHistory.h"
 #include "support/StageSettings.h"
@@ -250,11 +251,31 @@ TEST_F (KeysHistoryTest, OutputNeverGrowsPastItsReserve)
 
     // Far more than the reserve: the excess is dropped, the buffer is never reallocated.
     std::vector<Event> flood;
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 2 * KeysHistory::outputReserveBytes / MidiEvents::storedSize (3); ++i)
         flood.push_back (cc (i % 512, 7, i % 128));
     run (flood);
 
     EXPECT_EQ (output.data.getRawDataPointer(), storage);
     EXPECT_LE (output.data.size(), KeysHistory::outputReserveBytes);
     EXPECT_GT (output.getNumEvents(), 1000);
+}
+
+// The most events a block may bring, each pair a note played over a held one: its note-on, and at its
+// note-off the held note's again. Nothing is dropped, nothing grows.
+TEST_F (KeysHistoryTest, TakesTheMostEventsABlockMayBring)
+{
+    setPriority (KeysHistory::newest);
+    const auto* storage = output.data.getRawDataPointer();
+
+    std::vector<Event> input { on (0, 40) };
+    while ((int) input.size() + 2 <= MidiEvents::maxEventsPerBlock)
+    {
+        const auto position = (int) input.size() * 512 / MidiEvents::maxEventsPerBlock;
+        input.push_back (on (position, 60));
+        input.push_back (off (position, 60));
+    }
+    const auto emitted = run (input);
+
+    EXPECT_EQ (emitted.size(), 1 + 3 * (input.size() - 1) / 2);
+    EXPECT_EQ (output.data.getRawDataPointer(), storage);
 }
