@@ -48,27 +48,28 @@ const std::array<VandrelAudioProcessor::RawSwitch, 4>& VandrelAudioProcessor::ra
     return list;
 }
 
-// A parameter's listeners run in the order they were added: the presets handler first, then the
-// stages in this order (the adapter before the note history for "timeUnit" and "timeSmoothing").
-// Each stage only posts into its own inbox, which the audio thread reads at its snapshot, so this
-// order decides nothing the stages compute.
+// Every stage that listens to parameters, and when a block takes its changes. A parameter's
+// listeners run in the order they were added: the presets handler first, then the stages in this
+// order (the adapter before the note history for "timeUnit" and "timeSmoothing"). Each stage only
+// posts into its own inbox, which the audio thread reads at its take, so this order decides
+// nothing the stages compute.
 template <typename Visit>
 void VandrelAudioProcessor::forEachListeningStage (Visit&& visit)
 {
-    visit (outputMixer);
-    visit (phasor);
-    visit (lfo);
-    visit (amWindow);
-    visit (stereoDelay);
-    visit (timeAdapter);
-    visit (stereoDelay.multieffect);
-    visit (ducker);
-    visit (keysHistory);
+    visit (outputMixer, Take::afterTap);
+    visit (phasor, Take::afterTap);
+    visit (lfo, Take::afterTap);
+    visit (amWindow, Take::afterTap);
+    visit (stereoDelay, Take::afterTap);
+    visit (timeAdapter, Take::afterTap);
+    visit (stereoDelay.multieffect, Take::byOwner); // in the delay's take
+    visit (ducker, Take::afterTap);
+    visit (keysHistory, Take::beforeNotes);
 }
 
 void VandrelAudioProcessor::registerListeners()
 {
-    forEachListeningStage ([this] (auto& stage) {
+    forEachListeningStage ([this] (auto& stage, Take) {
         for (const auto* id : stage.getParameterIDs())
             parameters.addParameterListener (*id, &stage);
     });
@@ -79,7 +80,7 @@ void VandrelAudioProcessor::registerListeners()
 
 void VandrelAudioProcessor::unregisterListeners()
 {
-    forEachListeningStage ([this] (auto& stage) {
+    forEachListeningStage ([this] (auto& stage, Take) {
         for (const auto* id : stage.getParameterIDs())
             parameters.removeParameterListener (*id, &stage);
     });
@@ -92,7 +93,7 @@ void VandrelAudioProcessor::unregisterListeners()
 juce::StringArray VandrelAudioProcessor::getListenedParameterIDs()
 {
     juce::StringArray ids;
-    forEachListeningStage ([&ids] (auto& stage) {
+    forEachListeningStage ([&ids] (auto& stage, Take) {
         for (const auto* id : stage.getParameterIDs())
             ids.addIfNotAlreadyThere (*id);
     });
@@ -229,13 +230,13 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
 
     // 4. Note history, 5. tap. The notes are read with the settings taken before the tap, which may
     // set "timeUnit" and "timeMS" on this thread: the note history hears of those next block.
-    keysHistory.takeParameterChanges();
+    takeParameterChanges (Take::beforeNotes);
     keysHistory.process (midiMessages, keysOutput, numSamples);
     updateTap (midiMessages, numSamples);
 
     // The block's one snapshot of every other stage's settings, with what this thread just set:
     // everything below runs on it, and a change landing after it waits for the next block.
-    takeParameterChanges();
+    takeParameterChanges (Take::afterTap);
 
     // 6. Mono side chain, for the ducker or the LFO that follows it.
     if (ducker.isActive() || lfo.getWaveform() == LFO::sideChain)
@@ -299,15 +300,12 @@ void VandrelAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, cons
     feedOutputProbes (mainView, mainOut, numSamples);
 }
 
-void VandrelAudioProcessor::takeParameterChanges() noexcept
+void VandrelAudioProcessor::takeParameterChanges (Take when) noexcept
 {
-    outputMixer.takeParameterChanges();
-    phasor.takeParameterChanges();
-    ducker.takeParameterChanges();
-    amWindow.takeParameterChanges();
-    lfo.takeParameterChanges();
-    timeAdapter.takeParameterChanges();
-    stereoDelay.takeParameterChanges(); // and its multieffect's
+    forEachListeningStage ([when] (auto& stage, Take take) {
+        if (take == when)
+            stage.takeParameterChanges();
+    });
 }
 
 void VandrelAudioProcessor::resetProcessingState()

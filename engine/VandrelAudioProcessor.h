@@ -120,6 +120,14 @@ private:
 
     static const std::array<RawSwitch, 4>& rawSwitches();
 
+    // When a block takes a listening stage's parameter changes (processChunk says why).
+    enum class Take
+    {
+        beforeNotes, // the note history, before the block's notes and the tap
+        afterTap, // every other stage: the block's one snapshot, with what the tap set
+        byOwner // in the take of the stage that owns it
+    };
+
     template <typename Visit>
     void forEachListeningStage (Visit&& visit);
     void registerListeners();
@@ -132,7 +140,7 @@ private:
     void updateTap (const juce::MidiBuffer& midiMessages, int numSamples);
     bool isTapWindowOpen() const noexcept;
     void setTimeFromTap (float milliseconds);
-    void takeParameterChanges() noexcept;
+    void takeParameterChanges (Take when) noexcept;
     void buildSideChain (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& mainView, int numSamples);
     void addMidiTestImpulses (juce::AudioBuffer<float>& mainView, int numSamples);
     void addButtonTestImpulse (juce::AudioBuffer<float>& mainView, int numSamples);
