@@ -433,11 +433,10 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 
 TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
 {
-    const juce::String ids[] = { ParamIDs::timeUnit,         ParamIDs::timeMTName, ParamIDs::timeSmpName,
-                                 ParamIDs::timeMS,           ParamIDs::timeHZ,     ParamIDs::timeNN,
-                                 ParamIDs::timeTune,         ParamIDs::timeBPM,    ParamIDs::timeSmoothing,
-                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt, ParamIDs::timeDelta,
-                                 ParamIDs::timeSmtRatio };
+    juce::StringArray ids;
+    for (const auto* id : adapter->getParameterIDs())
+        ids.add (*id);
+    ASSERT_EQ (ids.size(), 6 + TimeUnits::numUnits); // the unit, each unit's knob, glide and modulation
 
     for (const auto& id : ids)
         for (const auto value : { std::nanf (""), INFINITY, -INFINITY })
