@@ -7,13 +7,13 @@ const std::array<TimeUnits::Row, TimeUnits::numUnits>& TimeUnits::rows()
     // "BPM" starts from its division's length at the fallback tempo; "MIDI" shows the fine tuning
     // and starts from the "NN" default until a note arrives.
     static const std::array<Row, numUnits> table { {
-        { meters, "Meters", " dm", &timeMTName, &timeMTName, 2 },
-        { samples, "Samples", " smp", &timeSmpName, &timeSmpName, 3 },
-        { milliseconds, "ms", " ms", &timeMS, &timeMS, 4 },
-        { tempo, "BPM", " %.", &timeBPM, &timeBPM, 5 },
-        { hertz, "Hz", " Hz", &timeHZ, &timeHZ, 6 },
-        { noteNumber, "NN", " cnt", &timeNN, &timeNN, 7 },
-        { midiNote, "MIDI", " cnt", &timeTune, &timeNN, 8 },
+        { meters, "Meters", " dm", 0.1, &timeMTName, Knob::time, &timeMTName, 2 },
+        { samples, "Samples", " smp", 1.0, &timeSmpName, Knob::time, &timeSmpName, 3 },
+        { milliseconds, "ms", " ms", 1.0, &timeMS, Knob::time, &timeMS, 4 },
+        { tempo, "BPM", " %.", 0.001, &timeBPM, Knob::division, &timeBPM, 5 },
+        { hertz, "Hz", " Hz", 1.0, &timeHZ, Knob::time, &timeHZ, 6 },
+        { noteNumber, "NN", " cnt", 0.01, &timeNN, Knob::time, &timeNN, 7 },
+        { midiNote, "MIDI", " cnt", 0.01, &timeTune, Knob::tuning, &timeNN, 8 },
     } };
     return table;
 }

@@ -281,7 +281,9 @@ def big_knob(x, y):
 
 
 # (component name of the knob, label, placed at, dial: "range" | "centre" (bipolar) |
-#  ("steps", count, half arc))
+#  ("steps", count, half arc)). Copies of the editor's own facts: the places are those of
+# editor/EditorLayout.cpp, a stepped dial has one step per choice of its knob's parameter and spans
+# the knob's arc. tests/editor/resources/ArtworkTest.cpp checks the drawing against both.
 SMALL_KNOBS = [
     ("Glide", "GLIDE", (40, 330), "range"),
     ("Time unit", "UNIT", (120, 330), ("steps", 7, STEP_HALF_ARC)),

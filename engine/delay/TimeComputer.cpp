@@ -22,20 +22,10 @@ int kindOf (int unit) noexcept
     return unit;
 }
 
+// One step of "Time delta" and "Mod amount", in the unit's measure: the step its suffix names.
 double deltaScaleOf (int unit) noexcept
 {
-    switch (unit)
-    {
-        case TimeUnits::meters:
-            return 0.1;
-        case TimeUnits::tempo:
-            return 0.001;
-        case TimeUnits::noteNumber:
-        case TimeUnits::midiNote:
-            return 0.01;
-        default:
-            return 1.0;
-    }
+    return TimeUnits::rows()[(size_t) unit].step;
 }
 } // namespace
 

@@ -21,13 +21,29 @@ double tempoTimeMs (double bpm, double division) noexcept
     return 60.0 / bpm * 1000.0 * division * 4.0;
 }
 
-// A computer starts from its parameter's default; "BPM"'s parameter is a division, taken at the fallback tempo.
+// A computer starts from its parameter's default; a division is taken at the fallback tempo.
 double startingTime (const TimeUnits::Row& row)
 {
     const auto value = (double) parameterDefault (*row.startParameter);
-    return row.unit == TimeUnits::tempo ? tempoTimeMs (fallbackTempoBpm, divisionLength ((int) value)) : value;
+    return row.knob == TimeUnits::Knob::division ? tempoTimeMs (fallbackTempoBpm, divisionLength ((int) value)) : value;
 }
 } // namespace
+
+ParameterInbox<TimeComputerAdapter::numSlots>::SlotIDs TimeComputerAdapter::slotIDs()
+{
+    ParameterInbox<numSlots>::SlotIDs ids {};
+    ids[timeUnitSlot] = &ParamIDs::timeUnit;
+
+    for (const auto& row : TimeUnits::rows())
+        ids[(size_t) (firstKnobSlot + row.unit)] = row.knobParameter;
+
+    ids[timeSmoothingSlot] = &ParamIDs::timeSmoothing;
+    ids[timeLinSmoothingSlot] = &ParamIDs::timeLinSmoothing;
+    ids[timeModAmtSlot] = &ParamIDs::timeModAmt;
+    ids[timeDeltaSlot] = &ParamIDs::timeDelta;
+    ids[timeSmtRatioSlot] = &ParamIDs::timeSmtRatio;
+    return ids;
+}
 
 TimeComputerAdapter::TimeComputerAdapter() : division (divisionLength ((int) parameterDefault (ParamIDs::timeBPM)))
 {
@@ -84,21 +100,28 @@ void TimeComputerAdapter::takeParameterChanges() noexcept
                 computers.getUnchecked (unit)->set (s.setting, *s.member);
     }
 
-    const std::pair<int, int> values[] = { { timeMTNameSlot, TimeUnits::meters },
-                                           { timeSmpNameSlot, TimeUnits::samples },
-                                           { timeMSSlot, TimeUnits::milliseconds },
-                                           { timeHZSlot, TimeUnits::hertz },
-                                           { timeNNSlot, TimeUnits::noteNumber } };
+    // Each unit's knob reaches its own computer, whether or not that unit is active.
+    for (const auto& row : TimeUnits::rows())
+    {
+        float value;
+        if (! inbox.changedValue (changed, firstKnobSlot + row.unit, value))
+            continue;
 
-    for (const auto& [slot, index] : values)
-        if (has (slot))
-            computers.getUnchecked (index)->set (TimeComputer::Setting::anyTimeUnit, inbox.get (slot));
+        auto& computer = *computers.getUnchecked (row.unit);
 
-    if (has (timeTuneSlot))
-        computers.getUnchecked (TimeUnits::midiNote)->set (TimeComputer::Setting::timeTune, inbox.get (timeTuneSlot));
-
-    if (has (timeBPMSlot))
-        division = divisionLength (juce::roundToInt (inbox.get (timeBPMSlot)));
+        switch (row.knob)
+        {
+            case TimeUnits::Knob::time:
+                computer.set (TimeComputer::Setting::anyTimeUnit, value);
+                break;
+            case TimeUnits::Knob::tuning:
+                computer.set (TimeComputer::Setting::timeTune, value);
+                break;
+            case TimeUnits::Knob::division:
+                division = divisionLength (juce::roundToInt (value));
+                break;
+        }
+    }
 }
 
 void TimeComputerAdapter::prepare (double sampleRate, int maximumBlockSize)
@@ -130,7 +153,7 @@ void TimeComputerAdapter::refreshTempo (double bpm) noexcept
         return;
 
     bpmTimeMs = juce::jmin (longestTempoTimeMs, tempoTimeMs (bpm, division));
-    computers.getUnchecked (TimeUnits::tempo)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
+    computers.getUnchecked (unit)->set (TimeComputer::Setting::anyTimeUnit, (float) bpmTimeMs);
     lastBpm = bpm;
     lastDivision = division;
 }
@@ -143,7 +166,7 @@ bool TimeComputerAdapter::usesModulation() const noexcept
 bool TimeComputerAdapter::render (double bpm, const juce::MidiBuffer& notes, juce::AudioBuffer<double>& timeBuffer,
                                   int numSamples, bool fillWhenSteady) noexcept
 {
-    if (unit == TimeUnits::tempo)
+    if (TimeUnits::rows()[(size_t) unit].knob == TimeUnits::Knob::division)
         refreshTempo (bpm);
 
     auto& computer = *computers.getUnchecked (unit);

@@ -5,11 +5,12 @@
 #include "engine/ParameterIDs.h"
 #include "engine/ParameterInbox.h"
 #include "engine/ParameterLayout.h"
+#include "engine/TimeUnits.h"
 #include "engine/delay/TimeComputer.h"
 
-// Owns the seven time computers, routes the time parameters to them, follows the
-// host tempo for "BPM" and renders the active unit's delay time (seconds, within
-// [0, maxDelaySeconds]) into the processor's time buffer once per block.
+// Owns one time computer per unit, routes the time parameters to them (each unit's knob as its
+// row of the units table says), follows the host tempo for "BPM" and renders the active unit's
+// delay time (seconds, within [0, maxDelaySeconds]) into the processor's time buffer once per block.
 class TimeComputerAdapter : public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -47,17 +48,13 @@ public:
     int getActiveUnit() const noexcept { return unit; }
 
 private:
+    // The unit, each unit's knob (slot firstKnobSlot + unit, from the units table), then the glide
+    // and modulation settings that every computer takes.
     enum Slot
     {
         timeUnitSlot,
-        timeMTNameSlot,
-        timeSmpNameSlot,
-        timeMSSlot,
-        timeHZSlot,
-        timeNNSlot,
-        timeTuneSlot,
-        timeBPMSlot,
-        timeSmoothingSlot,
+        firstKnobSlot,
+        timeSmoothingSlot = firstKnobSlot + TimeUnits::numUnits,
         timeLinSmoothingSlot,
         timeModAmtSlot,
         timeDeltaSlot,
@@ -65,12 +62,14 @@ private:
         numSlots
     };
 
+    static ParameterInbox<numSlots>::SlotIDs slotIDs();
+
     void sendGlideAndModulation (TimeComputer& computer) noexcept;
     void refreshTempo (double bpm) noexcept;
 
     double lastBpm = -1.0;
     double bpmTimeMs;
-    double division;
+    double division; // of the unit whose knob is a division, in whole notes
     double lastDivision = 0.0;
     int unit = TimeUnits::milliseconds;
     float timeDelta = 0.0f;
@@ -85,10 +84,7 @@ private:
     OnePoleSmoother::SharedHistories glideHistories;
     double steadySeconds[2] = { 0.0, 0.0 };
 
-    ParameterInbox<numSlots> inbox { { &ParamIDs::timeUnit, &ParamIDs::timeMTName, &ParamIDs::timeSmpName,
-                                       &ParamIDs::timeMS, &ParamIDs::timeHZ, &ParamIDs::timeNN, &ParamIDs::timeTune,
-                                       &ParamIDs::timeBPM, &ParamIDs::timeSmoothing, &ParamIDs::timeLinSmoothing,
-                                       &ParamIDs::timeModAmt, &ParamIDs::timeDelta, &ParamIDs::timeSmtRatio } };
+    ParameterInbox<numSlots> inbox { slotIDs() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimeComputerAdapter)
 };

@@ -34,7 +34,7 @@ TEST (HostMidiControllerTest, OnlyTheTwoControllersOfEveryChannelBecomeParameter
 
     const auto& all = host.plugin().getParameters();
     const auto own = host.ownParameters().size();
-    EXPECT_EQ (own, 46);
+    EXPECT_EQ (own, (int) hostParameterTable().size());
     // Ours, the wrapper's "Bypass", and controllers 120 and 123 on 16 channels.
     EXPECT_EQ (all.size(), own + 1 + 2 * 16);
 }

@@ -101,8 +101,8 @@ TEST_F (HostPluginTest, ShowsExactlyTheFortySixParametersWithNamesAndRanges)
 {
     const auto parameters = host.ownParameters();
     const auto& table = hostParameterTable();
-    ASSERT_EQ (table.size(), 46u);
-    ASSERT_EQ (parameters.size(), 46);
+    ASSERT_EQ (table.size(), 46u); // pinned here only: every other count is the table's size
+    ASSERT_EQ (parameters.size(), (int) table.size());
 
     for (size_t i = 0; i < table.size(); ++i)
     {
@@ -151,7 +151,7 @@ TEST_F (HostPluginTest, ShowsExactlyTheFortySixParametersWithNamesAndRanges)
 TEST_F (HostPluginTest, StartsEveryParameterAtItsDefaultWithJucesDefaultText)
 {
     const auto parameters = host.ownParameters();
-    ASSERT_EQ (parameters.size(), 46);
+    ASSERT_EQ (parameters.size(), (int) hostParameterTable().size());
 
     for (size_t i = 0; i < hostParameterTable().size(); ++i)
     {

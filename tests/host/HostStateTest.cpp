@@ -205,7 +205,7 @@ TEST_F (HostStateTest, LoadedStateSavesAgainByteForByte)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (sourceBlob.getData(), (int) sourceBlob.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "VandrelParameters");
-    EXPECT_EQ (xml->getNumChildElements(), 46);
+    EXPECT_EQ (xml->getNumChildElements(), (int) hostParameterTable().size());
 
     loadInto (target, saveFrom (source));
     const auto targetBlob = pluginBlob (saveFrom (target));

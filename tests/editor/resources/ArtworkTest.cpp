@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/resources/ArtworkTestSupport.h"
+#include "engine/VandrelAudioProcessor.h"
 #include "support/ComponentHarness.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace ArtworkTestSupport;
 
@@ -31,6 +36,39 @@ juce::Rectangle<float> visibleArea (const Child& c)
         return c.placed;
     const auto r = c.dialRadius() + 1.25f;
     return { c.dialCentre().x - r, c.dialCentre().y - r, 2 * r, 2 * r };
+}
+
+// The sub-paths of a path that are one straight line, from start to end.
+std::vector<std::pair<juce::Point<double>, juce::Point<double>>> straightLinesOf (const juce::Path& path)
+{
+    std::vector<std::pair<juce::Point<double>, juce::Point<double>>> found;
+    juce::Point<double> start, end;
+    int lines = 0, others = 0;
+    const auto endSubPath = [&] {
+        if (lines == 1 && others == 0)
+            found.emplace_back (start, end);
+    };
+
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+        {
+            endSubPath();
+            start = end = { it.x1, it.y1 };
+            lines = others = 0;
+        }
+        else if (it.elementType == juce::Path::Iterator::lineTo)
+        {
+            ++lines;
+            end = { it.x1, it.y1 };
+        }
+        else if (it.elementType != juce::Path::Iterator::closePath)
+        {
+            ++others;
+        }
+    }
+    endSubPath();
+    return found;
 }
 
 struct EditorBackgroundDrawing : testing::Test
@@ -199,6 +237,64 @@ TEST_F (EditorBackgroundDrawing, SmallArcsRingTheSmallKnobs)
         EXPECT_LT (meterCentre.getDistanceFrom (child (knobName).dialCentre()), 0.3f);
         const auto id = "Scale_" + juce::String (knobName).replaceCharacter (' ', '_');
         EXPECT_NEAR (placed (id).getWidth() / 2 - 0.75f, 0.4f * meter.placed.getWidth(), 0.05f) << meterName;
+    }
+}
+
+// The script that draws the scales keeps its own copy of each small knob's place and of each
+// stepped knob's number of steps: each scale's marks point at its knob's dial centre from where
+// its sweep starts to where it ends, one mark per choice of a choice knob's parameter.
+TEST_F (EditorBackgroundDrawing, SmallScalesMarkTheirKnobsPlacesSweepsAndChoices)
+{
+    VandrelAudioProcessor processor;
+    constexpr auto pi = juce::MathConstants<double>::pi;
+
+    for (const auto& knob : editorChildren())
+    {
+        if (knob.kind != Kind::smallKnob)
+            continue;
+        const auto id = "Scale_" + juce::String (knob.name).removeCharacters (".-").replaceCharacter (' ', '_');
+        SCOPED_TRACE (id.toStdString());
+        auto* scale = dynamic_cast<juce::DrawablePath*> (findById (*background, id));
+        ASSERT_NE (scale, nullptr);
+
+        const auto marks = straightLinesOf (scale->getPath());
+        const auto centre = knob.dialCentre().toDouble();
+        std::vector<double> angles; // clockwise from twelve o'clock, as the knobs turn
+        for (const auto& [inner, outer] : marks)
+        {
+            const auto along = outer - inner;
+            const auto fromCentre = inner - centre;
+            EXPECT_NEAR ((along.x * fromCentre.y - along.y * fromCentre.x) / along.getDistanceFromOrigin(), 0.0, 0.01)
+                << "a mark that does not point at the dial centre";
+            EXPECT_NEAR (inner.getDistanceFrom (centre), marks.front().first.getDistanceFrom (centre), 0.01);
+            angles.push_back (std::atan2 (along.x, -along.y));
+        }
+
+        const auto* spec = EditorLayout::findChild (knob.name);
+        ASSERT_NE (spec, nullptr);
+        ASSERT_NE (spec->parameterID, nullptr);
+        const auto halfArc = spec->knob.arc * pi / 2.0;
+        const auto sweepStart = 2.0 * pi - halfArc, sweepEnd = 2.0 * pi + halfArc;
+        for (auto& angle : angles)
+            while (angle < sweepStart - 0.01)
+                angle += 2.0 * pi;
+        std::sort (angles.begin(), angles.end());
+        ASSERT_GE (angles.size(), 2u);
+        EXPECT_NEAR (angles.front(), sweepStart, 0.001);
+        EXPECT_NEAR (angles.back(), sweepEnd, 0.001);
+
+        if (auto* choice =
+                dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (*spec->parameterID)))
+        {
+            ASSERT_EQ ((int) angles.size(), choice->choices.size()) << "one mark per choice of " << *spec->parameterID;
+            for (size_t i = 0; i < angles.size(); ++i)
+                EXPECT_NEAR (angles[i],
+                             sweepStart + (sweepEnd - sweepStart) * (double) i / (double) (angles.size() - 1), 0.001);
+        }
+        else
+        {
+            EXPECT_LE (angles.size(), 3u) << "ends, and the middle of a bipolar knob";
+        }
     }
 }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/ParameterIDs.h"
+#include "engine/ParameterLayout.h"
+#include "engine/PluginConstants.h"
+#include "engine/TimeUnits.h"
 #include "engine/delay/TimeComputerAdapter.h"
 #include "support/StageSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +67,60 @@ protected:
     juce::AudioBuffer<double> timeBuffer;
 };
 
+// Written out by hand, so that a unit added to the table fails the per-unit test until its
+// entries are written: what the unit's knob value means in seconds, at 120 bpm and before any
+// note arrives ...
+struct KnobMeaning
+{
+    const char* unit;
+    double (*seconds) (double knobValue);
+};
+
+const KnobMeaning knobMeanings[] = {
+    { "Meters", [] (double metres) { return metres * secondsPerMetre; } },
+    { "Samples", [] (double samples) { return samples / sampleRate; } },
+    { "ms", [] (double milliseconds) { return milliseconds * 0.001; } },
+    // The tempo time reaches the computer in single precision.
+    { "BPM",
+      [] (double division) {
+          return (double) (float) (60.0 / 120.0 * 1000.0 * syncDivisions.at ((int) division).second * 4.0) * 0.001;
+      } },
+    { "Hz", [] (double hertz) { return 1.0 / hertz; } },
+    { "NN", [] (double note) { return noteSeconds (note); } },
+    { "MIDI", [] (double semitones) { return noteSeconds (45.0 + semitones); } }, // tuned "NN" default
+};
+
+// ... and what a number of steps of "Time delta" and "Mod amount" does to a time, by the suffix
+// those knobs show for the unit.
+struct SuffixMeaning
+{
+    const char* suffix;
+    double (*withSteps) (double seconds, double steps);
+};
+
+const SuffixMeaning suffixMeanings[] = {
+    { " dm", [] (double seconds, double decimetres) { return seconds + decimetres * 0.1 * secondsPerMetre; } },
+    { " smp", [] (double seconds, double samples) { return seconds + samples / sampleRate; } },
+    { " ms", [] (double seconds, double milliseconds) { return seconds + milliseconds * 0.001; } },
+    { " %.", [] (double seconds, double thousandths) { return seconds * (1.0 + thousandths * 0.001); } },
+    { " Hz", [] (double seconds, double hertz) { return 1.0 / (1.0 / seconds + hertz); } },
+    { " cnt", [] (double seconds, double cents) { return seconds / std::pow (2.0, cents / 1200.0); } },
+};
+
+class EachTimeUnit : public TimeComputerAdapterTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    const TimeUnits::Row& row() const { return TimeUnits::rows()[(size_t) GetParam()]; }
+
+    void expectBoth (double expectedLeft, double expectedRight, const char* what)
+    {
+        EXPECT_NEAR (left (0), expectedLeft, expectedLeft * 1e-9) << what;
+        EXPECT_NEAR (left(), expectedLeft, expectedLeft * 1e-9) << what;
+        EXPECT_NEAR (right (0), expectedRight, expectedRight * 1e-9) << what;
+        EXPECT_NEAR (right(), expectedRight, expectedRight * 1e-9) << what;
+    }
+};
+
 struct UnitCase
 {
     const char* name;
@@ -105,6 +164,55 @@ TEST_F (TimeComputerAdapterTest, EveryUnitConvertsToSeconds)
         EXPECT_NEAR (right (blockSize - 1), c.expected, 1e-12) << c.name;
     }
 }
+
+// Each unit of the table, with its knob away from its default: the adapter listens to the knob,
+// routes it to the unit's computer, and counts "Time delta" and "Mod amount" in the steps the
+// unit's suffix names.
+TEST_P (EachTimeUnit, FollowsItsKnobAndCountsDeltaAndModulationInItsSuffixSteps)
+{
+    const auto& unit = row();
+    const auto knob = *unit.knobParameter;
+    const auto* meaning = std::find_if (std::begin (knobMeanings), std::end (knobMeanings),
+                                        [&] (const KnobMeaning& m) { return juce::String (m.unit) == unit.name; });
+    const auto* steps = std::find_if (std::begin (suffixMeanings), std::end (suffixMeanings),
+                                      [&] (const SuffixMeaning& m) { return juce::String (m.suffix) == unit.suffix; });
+    ASSERT_NE (meaning, std::end (knobMeanings)) << "write down what the knob of \"" << unit.name << "\" means";
+    ASSERT_NE (steps, std::end (suffixMeanings)) << "write down what a step in \"" << unit.suffix << "\" is";
+
+    const auto& ids = adapter->getParameterIDs();
+    EXPECT_TRUE (std::any_of (ids.begin(), ids.end(), [&] (const juce::String* id) { return *id == knob; }))
+        << "the adapter does not listen to " << knob;
+
+    // A knob value the computer cannot have started from.
+    const auto range = parameterRange (knob);
+    const auto value = range.snapToLegalValue (range.convertFrom0to1 (0.3f));
+    ASSERT_NE (value, parameterDefault (knob));
+    const auto seconds = meaning->seconds (value);
+
+    prepare ({ { ParamIDs::timeUnit, (float) unit.unit } });
+    apply ({ { knob, value } });
+    render();
+    expectBoth (seconds, seconds, "the knob");
+
+    constexpr float delta = 12.0f;
+    apply ({ { ParamIDs::timeDelta, delta } });
+    render();
+    expectBoth (seconds, steps->withSteps (seconds, delta), "\"Time delta\" on the right");
+
+    // The LFO at its top moves both channels by the whole amount.
+    renew();
+    prepare ({ { ParamIDs::timeUnit, (float) unit.unit }, { knob, value }, { ParamIDs::timeModAmt, delta } });
+    render (120.0, {}, 1.0);
+    expectBoth (steps->withSteps (seconds, delta), steps->withSteps (seconds, delta), "\"Mod amount\"");
+}
+
+INSTANTIATE_TEST_SUITE_P (UnitsTable, EachTimeUnit, ::testing::Range (0, (int) TimeUnits::numUnits),
+                          [] (const ::testing::TestParamInfo<int>& unitIndex) {
+                              const auto name = juce::String (TimeUnits::rows()[(size_t) unitIndex.param].name)
+                                                    .retainCharacters ("abcdefghijklmnopqrstuvwxyz"
+                                                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+                              return std::to_string (unitIndex.param) + "_" + name.toStdString();
+                          });
 
 TEST_F (TimeComputerAdapterTest, EveryComputerStartsFromItsParametersDefault)
 {
@@ -325,11 +433,10 @@ TEST_F (TimeComputerAdapterTest, NoNanFromHostileInputs)
 
 TEST_F (TimeComputerAdapterTest, EveryTimeParameterIgnoresNonFiniteValues)
 {
-    const juce::String ids[] = { ParamIDs::timeUnit,         ParamIDs::timeMTName, ParamIDs::timeSmpName,
-                                 ParamIDs::timeMS,           ParamIDs::timeHZ,     ParamIDs::timeNN,
-                                 ParamIDs::timeTune,         ParamIDs::timeBPM,    ParamIDs::timeSmoothing,
-                                 ParamIDs::timeLinSmoothing, ParamIDs::timeModAmt, ParamIDs::timeDelta,
-                                 ParamIDs::timeSmtRatio };
+    juce::StringArray ids;
+    for (const auto* id : adapter->getParameterIDs())
+        ids.add (*id);
+    ASSERT_EQ (ids.size(), 6 + TimeUnits::numUnits); // the unit, each unit's knob, glide and modulation
 
     for (const auto& id : ids)
         for (const auto value : { std::nanf (""), INFINITY, -INFINITY })

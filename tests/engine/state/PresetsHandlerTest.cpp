@@ -545,7 +545,7 @@ TEST_F (PresetsHandlerTest, AddListenerToAllParametersRegistersOncePerParameter)
     addListenerToAllParameters (processor.parameters, &counter);
     setAllAwayFromDefaults (processor);
 
-    EXPECT_EQ (counter.ids.size(), 46);
+    EXPECT_EQ (counter.ids.size(), processor.getParameters().size());
     for (auto* p : parametersOf (processor))
     {
         EXPECT_TRUE (counter.ids.contains (p->getParameterID()));

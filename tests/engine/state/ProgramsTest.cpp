@@ -181,7 +181,7 @@ TEST_F (ProgramsTest, RandomFollowsTheDrawsOfItsGenerator)
         { "interpolation", 0, 1 },
         { "monoInput", 0, 0.75f },
     };
-    ASSERT_EQ (std::size (expectedOrder) + neverRandomized.size(), 46u);
+    ASSERT_EQ (std::size (expectedOrder) + neverRandomized.size(), (size_t) processor.getParameters().size());
 
     for (const juce::int64 seed : { 1, 42, 20240607 })
     {

@@ -36,7 +36,7 @@ TEST_F (StateBlobTest, RoundTripRestoresEveryParameterTheNameAndTheDescription)
 
     const auto expected = snapshot (source);
     EXPECT_EQ (snapshot (target), expected);
-    EXPECT_EQ (expected.size(), 46u);
+    EXPECT_EQ (expected.size(), (size_t) source.getParameters().size());
     EXPECT_NE (expected.at ("drywet"), defaultValue (source, "drywet"));
     EXPECT_EQ (target.presetsHandler.programName.get(), source.presetsHandler.programName.get());
     EXPECT_EQ (target.presetsHandler.programDescription.get(), "Soft & \"round\" <tape>");
@@ -67,7 +67,7 @@ TEST_F (StateBlobTest, BlobHasTheExactLayout)
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getNumAttributes(), 2);
-    ASSERT_EQ (xml->getNumChildElements(), 46);
+    ASSERT_EQ (xml->getNumChildElements(), source.getParameters().size());
 
     juce::StringArray ids;
     for (auto* child : xml->getChildIterator())
@@ -80,7 +80,7 @@ TEST_F (StateBlobTest, BlobHasTheExactLayout)
     }
     for (auto* p : parametersOf (source))
         EXPECT_TRUE (ids.contains (p->getParameterID())) << p->getParameterID();
-    EXPECT_EQ (ids.size(), 46);
+    EXPECT_EQ (ids.size(), source.getParameters().size());
 }
 
 TEST_F (StateBlobTest, ALoadedStateSavesTheSameDocumentAsItsSource)
@@ -342,7 +342,7 @@ TEST_F (StateBlobTest, ALoadedStateIsSavedAsTheExactDocument)
     EXPECT_EQ (xml->getAttributeValue (0), "N");
     EXPECT_EQ (xml->getAttributeName (1), "ProgramDescription");
     EXPECT_EQ (xml->getAttributeValue (1), "D");
-    EXPECT_EQ (xml->getNumChildElements(), 46);
+    EXPECT_EQ (xml->getNumChildElements(), target.getParameters().size());
     EXPECT_FLOAT_EQ ((float) xml->getChildByAttribute ("id", "drywet")->getDoubleAttribute ("value"), 0.75f);
     EXPECT_EQ (xml->getChildByAttribute ("id", "bogus"), nullptr);
 }
