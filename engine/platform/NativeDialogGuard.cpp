@@ -94,11 +94,10 @@ void NativeDialogGuard::reapHelpers (int timeoutMs)
         for (;;)
         {
             bool stillOurs = false;
-            if (isHelperZombie (pid, self.name, stillOurs))
-            {
-                waitpid (pid, nullptr, WNOHANG);
+            // A threaded helper shows as a zombie once its main thread has gone; until its last
+            // thread has, it cannot be reaped (waitpid answers 0).
+            if (isHelperZombie (pid, self.name, stillOurs) && waitpid (pid, nullptr, WNOHANG) != 0)
                 break;
-            }
             // A helper killed a moment ago takes a little while to end.
             if (! stillOurs || juce::Time::getMillisecondCounter() >= deadline)
                 break;
