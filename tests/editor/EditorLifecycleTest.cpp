@@ -272,6 +272,8 @@ TEST (EditorLifecycle, ClosingOrUnloadingEndsAnOpenZenityDialog)
     ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME";
     const OnlyChooser zenity ("zenity");
     ASSERT_TRUE (juce::FileChooser::isPlatformDialogAvailable());
+    // zenity's file chooser writes its settings while it runs: into memory, not into the desktop's.
+    const ProcessStubs::ScopedEnvironment settings ("GSETTINGS_BACKEND", "memory");
 
     const struct
     {
