@@ -186,20 +186,15 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         auto* knob = main.findKnob ("Feedback");
         ASSERT_NE (knob, nullptr);
 
-        auto clickInMenuBar = [&main] (const char* buttonName) {
-            auto* bar = main.findChild ("Menu bar");
-            ASSERT_NE (bar, nullptr);
-            for (auto* c : bar->getChildren())
-                if (c->getName() == buttonName)
-                    if (auto* button = dynamic_cast<juce::Button*> (c))
-                        button->triggerClick();
+        auto clickInMenuBar = [&editor] (const char* buttonName) {
+            pressMenuBarButton (*editor, buttonName);
             EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 5000)) << buttonName;
-            EXPECT_TRUE (dynamic_cast<MenuBar&> (*bar).isDialogOpen()) << buttonName;
+            EXPECT_TRUE (menuBarOf (*editor).isDialogOpen()) << buttonName;
         };
 
         switch (onTop)
         {
-            // The menu bar's own: its presets menu and its file chooser.
+            // The menu bar's own: its presets menu and its file choosers.
             case OnTop::presetsMenu:
                 clickInMenuBar ("Presets button");
                 break;
