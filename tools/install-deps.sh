@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils imagemagick python3 python3-fonttools groff
+    # Load and Save open zenity where it is installed: its tests run the real one.
+    zenity
     ardour
 )
 

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,19 +21,28 @@ struct ProcessStatus
 // /proc/<pid>/stat: "pid (name) state ppid ..."; the name may itself hold blanks and brackets.
 bool readStatus (pid_t pid, ProcessStatus& status)
 {
-    // /proc files report a size of 0, so JUCE's file reading would see them empty.
-    std::ifstream file ("/proc/" + std::to_string (pid) + "/stat");
-    const juce::String text (std::string (std::istreambuf_iterator<char> (file), {}));
-    const auto open = text.indexOfChar ('(');
-    const auto close = text.lastIndexOfChar (')');
-    if (open < 0 || close < open)
+    // One read call: /proc files report a size of 0, so JUCE's file reading would see them empty,
+    // and the read fails (ESRCH) when the process is reaped meanwhile, which C++ streams throw.
+    const auto fd = ::open (("/proc/" + std::to_string (pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char bytes[1024];
+    const auto numRead = ::read (fd, bytes, sizeof (bytes));
+    ::close (fd);
+    if (numRead <= 0)
         return false;
 
-    const auto fields = juce::StringArray::fromTokens (text.substring (close + 1).trim(), " ", {});
+    const auto text = juce::String::fromUTF8 (bytes, (int) numRead);
+    const auto nameStart = text.indexOfChar ('(');
+    const auto nameEnd = text.lastIndexOfChar (')');
+    if (nameStart < 0 || nameEnd < nameStart)
+        return false;
+
+    const auto fields = juce::StringArray::fromTokens (text.substring (nameEnd + 1).trim(), " ", {});
     if (fields.size() < 2)
         return false;
 
-    status.name = text.substring (open + 1, close);
+    status.name = text.substring (nameStart + 1, nameEnd);
     status.state = (char) fields[0][0];
     status.parent = (pid_t) fields[1].getIntValue();
     return true;
@@ -94,11 +101,10 @@ void NativeDialogGuard::reapHelpers (int timeoutMs)
         for (;;)
         {
             bool stillOurs = false;
-            if (isHelperZombie (pid, self.name, stillOurs))
-            {
-                waitpid (pid, nullptr, WNOHANG);
+            // A threaded helper shows as a zombie once its main thread has gone; until its last
+            // thread has, it cannot be reaped (waitpid answers 0).
+            if (isHelperZombie (pid, self.name, stillOurs) && waitpid (pid, nullptr, WNOHANG) != 0)
                 break;
-            }
             // A helper killed a moment ago takes a little while to end.
             if (! stillOurs || juce::Time::getMillisecondCounter() >= deadline)
                 break;

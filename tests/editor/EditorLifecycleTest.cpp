@@ -8,7 +8,12 @@
 #include "editor/widgets/MySlider.h"
 #include "engine/PluginConstants.h"
 #include "support/ComponentHarness.h"
+#include "support/FreshProcess.h"
+#include "support/ProcessStubs.h"
 #include "support/ProcessorHarness.h"
+#include "support/ScratchDocuments.h"
+#include "support/TemporaryFolder.h"
+#include "support/XDisplay.h"
 
 // The editor comes and goes as a host opens and closes it, while the audio thread processes and
 // a host's automation moves parameters from yet another thread.
@@ -86,6 +91,32 @@ int popUpWindows()
             ++count;
     return count;
 }
+
+MenuBar& menuBarOf (juce::AudioProcessorEditor& editor)
+{
+    return dynamic_cast<MenuBar&> (*dynamic_cast<ResizableEditorWrapper&> (editor).getEditor().findChild ("Menu bar"));
+}
+
+void pressMenuBarButton (juce::AudioProcessorEditor& editor, const juce::String& buttonName)
+{
+    for (auto* c : menuBarOf (editor).getChildren())
+        if (c->getName() == buttonName)
+            if (auto* button = dynamic_cast<juce::Button*> (c))
+                button->triggerClick();
+}
+
+// JUCE's Linux file chooser finds only that program (none: JUCE's own browser), whatever the
+// machine has installed, for as long as it lives. JUCE decides once per process whether there is
+// any: the test runs alone in a process of its own (FreshProcess).
+class OnlyChooser
+{
+public:
+    explicit OnlyChooser (const juce::String& program) { ProcessStubs::writeWhichFindingOnly (stubs.folder, program); }
+
+private:
+    TemporaryFolder stubs { "bin" };
+    const ProcessStubs::ScopedPathPrefix path { stubs.folder };
+};
 } // namespace
 
 TEST (EditorLifecycle, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
@@ -118,10 +149,15 @@ TEST (EditorLifecycle, OpensAndClosesFiftyTimesWhileAudioAndAutomationRun)
         EXPECT_FALSE (probe->isActive());
 }
 
-// A host may close the editor whatever is open on top of it.
+// A host may close the editor whatever is open on top of it. The file dialogs are JUCE's own
+// browser here; zenity's are the next test's.
 TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
 {
     VANDREL_SKIP_WITHOUT_DISPLAY();
+    if (! FreshProcess::runsHere())
+        return;
+    const OnlyChooser jucesOwnBrowser ({});
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable());
 
     ProcessorHarness harness (48000.0, 256);
     BusyProcessor busy (harness);
@@ -130,12 +166,13 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
     {
         presetsMenu,
         loadDialog,
+        saveDialog,
         popUpMenu,
         messageBox,
         valueBoxBeingEdited
     };
-    for (const auto onTop :
-         { OnTop::presetsMenu, OnTop::loadDialog, OnTop::popUpMenu, OnTop::messageBox, OnTop::valueBoxBeingEdited })
+    for (const auto onTop : { OnTop::presetsMenu, OnTop::loadDialog, OnTop::saveDialog, OnTop::popUpMenu,
+                              OnTop::messageBox, OnTop::valueBoxBeingEdited })
     {
         SCOPED_TRACE ((int) onTop);
         std::unique_ptr<juce::AudioProcessorEditor> editor (harness.processor.createEditorIfNeeded());
@@ -149,25 +186,23 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
         auto* knob = main.findKnob ("Feedback");
         ASSERT_NE (knob, nullptr);
 
-        auto clickInMenuBar = [&main] (const char* buttonName) {
-            auto* bar = main.findChild ("Menu bar");
-            ASSERT_NE (bar, nullptr);
-            for (auto* c : bar->getChildren())
-                if (c->getName() == buttonName)
-                    if (auto* button = dynamic_cast<juce::Button*> (c))
-                        button->triggerClick();
+        auto clickInMenuBar = [&editor] (const char* buttonName) {
+            pressMenuBarButton (*editor, buttonName);
             EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() > 0; }, 5000)) << buttonName;
-            EXPECT_TRUE (dynamic_cast<MenuBar&> (*bar).isDialogOpen()) << buttonName;
+            EXPECT_TRUE (menuBarOf (*editor).isDialogOpen()) << buttonName;
         };
 
         switch (onTop)
         {
-            // The menu bar's own: its presets menu and its file chooser.
+            // The menu bar's own: its presets menu and its file choosers.
             case OnTop::presetsMenu:
                 clickInMenuBar ("Presets button");
                 break;
             case OnTop::loadDialog:
                 clickInMenuBar ("Load button");
+                break;
+            case OnTop::saveDialog:
+                clickInMenuBar ("Save button");
                 break;
 
             case OnTop::popUpMenu:
@@ -204,7 +239,7 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
 
         // The menu bar closes what it opened; what else stayed open goes now, with nothing
         // left to point at.
-        if (onTop == OnTop::loadDialog || onTop == OnTop::presetsMenu)
+        if (onTop == OnTop::loadDialog || onTop == OnTop::saveDialog || onTop == OnTop::presetsMenu)
         {
             EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return popUpWindows() == 0; }, 2000));
         }
@@ -218,4 +253,70 @@ TEST (EditorLifecycle, ClosesWhileAMenuADialogOrAValueBoxIsOpen)
 
     for (const auto* probe : editorProbes (harness.processor))
         EXPECT_FALSE (probe->isActive());
+}
+
+// zenity, as the desktop has it, behind Load and Save: closing the editor, or the host unloading
+// the plug-in, ends the dialog's process, so nothing can be answered afterwards.
+TEST (EditorLifecycle, ClosingOrUnloadingEndsAnOpenZenityDialog)
+{
+    VANDREL_SKIP_WITHOUT_DISPLAY();
+    VANDREL_SKIP_WITHOUT_PROGRAM ("zenity");
+    if (! FreshProcess::runsHere())
+        return;
+    const ScratchDocuments documents;
+    ASSERT_TRUE (documents.available()) << "the presets root must lie in a scratch HOME";
+    const OnlyChooser zenity ("zenity");
+    ASSERT_TRUE (juce::FileChooser::isPlatformDialogAvailable());
+    // zenity's file chooser writes its settings while it runs: into memory, not into the desktop's.
+    const ProcessStubs::ScopedEnvironment settings ("GSETTINGS_BACKEND", "memory");
+
+    const struct
+    {
+        const char* button;
+        juce::String title;
+        bool unload;
+    } cases[] { { "Load button", MenuBar::loadTitle, false },
+                { "Save button", MenuBar::saveTitle, false },
+                { "Load button", MenuBar::loadTitle, true },
+                { "Save button", MenuBar::saveTitle, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.button) + (c.unload ? ", plug-in unloaded" : ", editor closed"));
+        auto harness = std::make_unique<ProcessorHarness> (48000.0, 256);
+        auto busy = std::make_unique<BusyProcessor> (*harness);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (harness->processor.createEditorIfNeeded());
+        auto window = std::make_unique<ComponentHarness::DesktopWindow> (*editor, juce::Point<int> { 50, 50 });
+
+        pressMenuBarButton (*editor, c.button);
+        ASSERT_TRUE (ComponentHarness::pumpUntil (
+            [&] { return XDisplay::viewableWindowsTitled (c.title.toRawUTF8()) == 1; }, 10000));
+        EXPECT_TRUE (menuBarOf (*editor).isDialogOpen());
+        const auto helpers = ProcessStubs::children();
+        ASSERT_EQ (helpers.value_or (std::vector<int> {}).size(), 1u);
+        const auto helper = helpers->front();
+        EXPECT_EQ (ProcessStubs::processName (helper), "zenity");
+
+        window.reset();
+        editor.reset();
+        if (c.unload)
+        {
+            busy.reset();
+            harness.reset();
+        }
+
+        // Ended and reaped at once; its window goes as the server learns of it.
+        EXPECT_FALSE (ProcessStubs::processExists (helper));
+        EXPECT_EQ (ProcessStubs::children(), std::vector<int> {});
+        EXPECT_TRUE (ComponentHarness::pumpUntil (
+            [&] { return XDisplay::viewableWindowsTitled (c.title.toRawUTF8()) == 0; }, 5000));
+
+        ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+        EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, true, "*").size(), 0);
+        if (harness != nullptr)
+        {
+            EXPECT_EQ (harness->processor.presetFolder, userPresetsFolder());
+        }
+    }
 }

@@ -109,6 +109,38 @@ juce::String valueOf (const juce::StringArray& record, const juce::String& key)
     return {};
 }
 
+juce::File writeWhichFindingOnly (const juce::File& folder, const juce::String& program)
+{
+    const auto body = program.isEmpty() ? juce::String ("exit 1")
+                                        : "[ \"$1\" = " + program.quoted ('\'') + " ] || exit 1\ncommand -v \"$1\"";
+    return writeScript (folder, "which", body);
+}
+
+bool isOnPath (const juce::String& program)
+{
+    for (const auto& folder :
+         juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+    {
+        const auto file =
+            juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (program) : juce::File();
+        if (file.existsAsFile() && access (file.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+juce::String processName (int pid)
+{
+    // Read in one call, as the stat file is (see readStat).
+    const auto fd = ::open (("/proc/" + juce::String (pid) + "/comm").toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char bytes[64];
+    const auto numRead = ::read (fd, bytes, sizeof (bytes));
+    ::close (fd);
+    return numRead > 0 ? juce::String::fromUTF8 (bytes, (int) numRead).trimEnd() : juce::String();
+}
+
 ScopedPathPrefix::ScopedPathPrefix (const juce::File& folder)
     : oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
 {
@@ -174,6 +206,18 @@ std::optional<bool> hasEnded (int pid)
     if (! processExists (pid))
         return true;
     return std::nullopt;
+}
+
+bool waitForEnd (int pid, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (hasEnded (pid) != true)
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
 }
 
 ScopedSubreaper::ScopedSubreaper() : childrenBefore (children().value_or (std::vector<int> {}))

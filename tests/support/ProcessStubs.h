@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 #include <optional>
 #include <vector>
+
+#include "support/ComponentHarness.h"
 
 // Stand-ins for the desktop programs the plug-in starts (zenity, xdg-open), and checks on the
 // processes they leave behind.
@@ -22,6 +25,19 @@ juce::StringArray waitForRecord (const juce::File& record, int timeoutMs);
 
 // The value of the first "key=" line.
 juce::String valueOf (const juce::StringArray& record, const juce::String& key);
+
+// JUCE's Linux file chooser asks "which" for zenity and kdialog: whether either exists, once per
+// process (so a test that depends on the answer runs alone in a process, FreshProcess), and which
+// of them to start, at every launch (kdialog on a KDE desktop or without zenity). Writes a
+// stand-in "which" into the folder (put it first on PATH) that finds only that program, installed
+// or a stand-in in the same folder; nothing with an empty name, so JUCE uses its own browser.
+juce::File writeWhichFindingOnly (const juce::File& folder, const juce::String& program);
+
+// Whether an executable of that name lies in a folder on PATH.
+bool isOnPath (const juce::String& program);
+
+// The process's name as the kernel keeps it ("comm"); empty when it cannot be read.
+juce::String processName (int pid);
 
 // Puts a folder first on PATH while it lives.
 class ScopedPathPrefix
@@ -71,6 +87,10 @@ bool processExists (int pid);
 // it; none when /proc cannot tell.
 std::optional<bool> hasEnded (int pid);
 
+// Waits, without running the message loop, until the process has ended (see hasEnded); false
+// after the timeout.
+bool waitForEnd (int pid, int timeoutMs);
+
 // Makes this process adopt its orphaned descendants while it lives, so that a detached
 // program started meanwhile is among children() at once (running or ended) instead of
 // passing unseen to init. Kills and reaps the ones adopted meanwhile when it goes.
@@ -87,3 +107,14 @@ private:
     std::vector<int> childrenBefore;
 };
 } // namespace ProcessStubs
+
+// In a test: without the program on PATH the test is skipped, or fails under the test command,
+// whose set-up installs every program the tests use (it sets VANDREL_REQUIRE_DISPLAY).
+#define VANDREL_SKIP_WITHOUT_PROGRAM(program)                                                                          \
+    if (ProcessStubs::isOnPath (program))                                                                              \
+    {                                                                                                                  \
+    }                                                                                                                  \
+    else if (ComponentHarness::displayRequired())                                                                      \
+        GTEST_FAIL() << program << " is not installed, though the test command installs it";                           \
+    else                                                                                                               \
+        GTEST_SKIP() << "needs " << program << " installed"

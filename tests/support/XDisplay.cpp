@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <cstdlib>
+#include <cstring>
 
 namespace XDisplay
 {
@@ -74,6 +75,33 @@ Connection& connection()
 {
     static Connection instance;
     return instance;
+}
+
+int countTitled (Display* display, Window window, const char* title)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return 0;
+
+    int count = 0;
+    char* name = nullptr;
+    if (XFetchName (display, window, &name) != 0 && name != nullptr)
+    {
+        count += std::strcmp (name, title) == 0 ? 1 : 0;
+        XFree (name);
+    }
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0)
+    {
+        for (unsigned int i = 0; i < numChildren; ++i)
+            count += countTitled (display, children[i], title);
+        if (children != nullptr)
+            XFree (children);
+    }
+    return count;
 }
 
 // Before main, so that the atoms exist whatever test first makes JUCE open its connection.
@@ -181,5 +209,19 @@ unsigned long focusWindow()
     int revert = 0;
     XGetInputFocus (display, &focus, &revert);
     return focus == PointerRoot ? 0 : (unsigned long) focus;
+}
+
+std::optional<int> viewableWindowsTitled (const char* title)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return std::nullopt;
+
+    // Grabbed, the server serves no other client: no window of theirs vanishes while it is read.
+    XGrabServer (display);
+    const auto count = countTitled (display, DefaultRootWindow (display), title);
+    XUngrabServer (display);
+    XSync (display, False);
+    return count;
 }
 } // namespace XDisplay

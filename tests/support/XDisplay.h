@@ -39,4 +39,8 @@ void moveWindow (unsigned long window, int x, int y);
 
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
+
+// How many windows with that title (WM_NAME) are on the screen now: another program's dialog
+// shown, with or without a window manager's frame around it. None without a server.
+std::optional<int> viewableWindowsTitled (const char* title);
 } // namespace XDisplay

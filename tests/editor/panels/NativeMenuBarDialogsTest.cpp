@@ -29,13 +29,17 @@ protected:
         path = std::make_unique<ScopedPathPrefix> (stubs);
         cwd = std::make_unique<ScopedWorkingDirectory> (hostFolder);
         windowId = std::make_unique<ScopedEnvironment> ("WINDOWID", "host-window");
+        openEditor();
+    }
 
+    void openEditor()
+    {
         bar = std::make_unique<MenuBar> (processor, processor.parameters);
         window = std::make_unique<juce::DocumentWindow> ("Host", juce::Colours::black, 0);
         window->setContentNonOwned (bar.get(), true);
         window->setVisible (true);
         window->toFront (true);
-        // JUCE hands zenity the active window's id.
+        // JUCE hands zenity and kdialog the active window's id.
         ComponentHarness::pumpUntil ([] { return juce::TopLevelWindow::getActiveTopLevelWindow() != nullptr; }, 2000);
     }
 
@@ -48,28 +52,28 @@ protected:
         path.reset();
     }
 
-    // JUCE looks for zenity once per process (with "which"), so the tests that depend on it run
-    // alone in a process of their own (FreshProcess).
-    bool zenityIsUsed()
+    // JUCE finds only that desktop chooser (a stand-in that waits), or none with an empty name,
+    // whatever the machine has installed. Whether it finds any is decided once per process, so the
+    // tests that depend on it run alone in a process of their own (FreshProcess); which one it
+    // starts, at every launch.
+    bool onlyChooserIs (const juce::String& program)
     {
-        stubZenity ({});
-        return juce::FileChooser::isPlatformDialogAvailable();
+        writeWhichFindingOnly (stubs, program);
+        if (program.isNotEmpty())
+            stubChooser (program, {});
+        return juce::FileChooser::isPlatformDialogAvailable() == program.isNotEmpty();
     }
 
-    // JUCE finds neither zenity nor kdialog, whatever the machine has installed.
-    bool noDesktopChooserIsFound()
-    {
-        writeScript (stubs, "which", "exit 1");
-        return ! juce::FileChooser::isPlatformDialogAvailable();
-    }
-
-    // zenity that records how it was started, then prints the answer (or waits forever).
-    void stubZenity (const juce::String& answer)
+    // A stand-in for zenity or kdialog that records how it was started, then prints the answer
+    // (or waits forever).
+    void stubChooser (const juce::String& program, const juce::String& answer)
     {
         const auto tail =
             answer.isEmpty() ? juce::String ("while :; do sleep 0.1; done") : "echo " + answer.quoted ('\'');
-        writeScript (stubs, "zenity", recordingLines (record) + tail);
+        writeScript (stubs, program, recordingLines (record) + tail);
     }
+
+    void stubZenity (const juce::String& answer) { stubChooser ("zenity", answer); }
 
     void closeEditor()
     {
@@ -129,7 +133,7 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
 {
     if (! FreshProcess::runsHere())
         return;
-    ASSERT_TRUE (zenityIsUsed());
+    ASSERT_TRUE (onlyChooserIs ("zenity"));
 
     const auto preset = presetFile ("Warm.xml", "Warm");
     stubZenity (preset.getFullPathName());
@@ -153,27 +157,114 @@ TEST_F (NativeMenuBarDialogsTest, ZenityStartsInThePresetFolderAndTheHostKeepsIt
     EXPECT_FALSE (bar->isDialogOpen());
 }
 
-TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithTheChooserOpenEndsAndReapsZenity)
+TEST_F (NativeMenuBarDialogsTest, ClosingTheEditorWithADesktopChooserOpenEndsAndReapsIt)
 {
     if (! FreshProcess::runsHere())
         return;
-    ASSERT_TRUE (zenityIsUsed());
+    ASSERT_TRUE (onlyChooserIs ("zenity"));
 
-    stubZenity ({});
-    click (button ("Save button"));
-    const auto lines = waitForRecord (record, 5000);
-    ASSERT_FALSE (lines.isEmpty());
-    EXPECT_TRUE (lines.contains ("arg=--save"));
-    EXPECT_TRUE (lines.contains ("arg=--title=Select save position..."));
-    const auto zenity = valueOf (lines, "pid").getIntValue();
-    ASSERT_TRUE (processExists (zenity));
+    for (const auto* program : { "zenity", "kdialog" })
+    {
+        SCOPED_TRACE (program);
+        record.deleteFile();
+        writeWhichFindingOnly (stubs, program);
+        stubChooser (program, {});
+        click (button ("Save button"));
+        const auto lines = waitForRecord (record, 5000);
+        ASSERT_FALSE (lines.isEmpty());
+        EXPECT_TRUE (lines.contains ("arg=--save") || lines.contains ("arg=--getsavefilename"))
+            << lines.joinIntoString ("\n");
+        EXPECT_TRUE (lines.contains ("arg=--title=Select save position..."));
+        const auto helper = valueOf (lines, "pid").getIntValue();
+        ASSERT_TRUE (processExists (helper));
 
-    closeEditor();
+        closeEditor();
 
-    EXPECT_FALSE (processExists (zenity)); // neither running nor a zombie
-    EXPECT_EQ (zombieChildren(), std::vector<int> {});
-    EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
-    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+        EXPECT_FALSE (processExists (helper)); // neither running nor a zombie
+        EXPECT_EQ (zombieChildren(), std::vector<int> {});
+        EXPECT_EQ (userPresetsFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 0);
+        EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+        openEditor();
+    }
+}
+
+// The chooser has answered, but the editor closes before it has taken the answer: nothing is
+// loaded or written when the answer would have arrived.
+TEST_F (NativeMenuBarDialogsTest, AnAnswerNotTakenBeforeTheEditorClosesChangesNothing)
+{
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (onlyChooserIs ("zenity"));
+    const auto preset = presetFile ("Warm.xml", "Warm");
+    const auto saved = userPresetsFolder().getChildFile ("Cold.xml");
+
+    for (const auto* program : { "zenity", "kdialog" })
+        for (const auto* buttonName : { "Load button", "Save button" })
+        {
+            SCOPED_TRACE (juce::String (program) + ", " + buttonName);
+            record.deleteFile();
+            writeWhichFindingOnly (stubs, program);
+            stubChooser (program, (juce::String (buttonName) == "Load button" ? preset : saved).getFullPathName());
+            click (button (buttonName));
+            // The message loop does not run meanwhile, so JUCE has not looked at the chooser.
+            const auto lines = waitForRecord (record, 5000);
+            ASSERT_FALSE (lines.isEmpty());
+            const auto helper = valueOf (lines, "pid").getIntValue();
+            ASSERT_TRUE (waitForEnd (helper, 5000));
+
+            closeEditor();
+            ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
+
+            EXPECT_FALSE (processExists (helper));
+            EXPECT_EQ (programName(), "Default program");
+            EXPECT_FALSE (saved.exists());
+            EXPECT_EQ (processor.presetFolder, userPresetsFolder());
+            openEditor();
+        }
+}
+
+// Where zenity is missing (or on a KDE desktop) JUCE starts kdialog, which is given the folder
+// as an argument.
+TEST_F (NativeMenuBarDialogsTest, KdialogStartsInThePresetFolderAndItsAnswerIsTaken)
+{
+    if (! FreshProcess::runsHere())
+        return;
+    ASSERT_TRUE (onlyChooserIs ("kdialog"));
+    const auto preset = presetFile ("Warm.xml", "Warm");
+    const auto saved = userPresetsFolder().getChildFile ("Cold.xml");
+
+    const struct
+    {
+        const char* button;
+        const char* modeArgument;
+        juce::String title;
+        juce::File answer;
+        juce::String programName;
+    } cases[] { { "Load button", "--getopenfilename", MenuBar::loadTitle, preset, "Warm" },
+                { "Save button", "--getsavefilename", MenuBar::saveTitle, saved, "Cold" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.button);
+        record.deleteFile();
+        stubChooser ("kdialog", c.answer.getFullPathName());
+        click (button (c.button));
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return programName() == c.programName; }, 5000));
+
+        const auto lines = waitForRecord (record, 2000);
+        EXPECT_TRUE (lines.contains ("arg=--title=" + c.title)) << lines.joinIntoString ("\n");
+        // The folder, or a file in it (JUCE passes kdialog the proposed name only when the file exists).
+        const auto mode = lines.indexOf (juce::String ("arg=") + c.modeArgument);
+        ASSERT_GE (mode, 0);
+        const juce::File start (lines[mode + 1].fromFirstOccurrenceOf ("arg=", false, false));
+        EXPECT_TRUE (start == userPresetsFolder() || start.getParentDirectory() == userPresetsFolder())
+            << start.getFullPathName();
+        EXPECT_TRUE (lines.contains ("arg=(*.xml)"));
+        EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), hostFolder);
+        EXPECT_TRUE (ComponentHarness::pumpUntil ([] { return zombieChildren() == std::vector<int> {}; }, 1000));
+        EXPECT_FALSE (bar->isDialogOpen());
+    }
+    EXPECT_TRUE (saved.existsAsFile());
 }
 
 // JUCE 7.0.5 hands zenity the start folder as a file name ("User"): the dialog starts in the
@@ -182,7 +273,7 @@ TEST_F (NativeMenuBarDialogsTest, ZenitySavesUnderTheProgramsNameInThePresetFold
 {
     if (! FreshProcess::runsHere())
         return;
-    ASSERT_TRUE (zenityIsUsed());
+    ASSERT_TRUE (onlyChooserIs ("zenity"));
 
     processor.presetsHandler.setProgramName ("Warm tape echo*");
     stubZenity (userPresetsFolder().getChildFile ("Warm tape echo.xml").getFullPathName());
@@ -204,7 +295,7 @@ TEST_F (NativeMenuBarDialogsTest, JucesOwnBrowserShowsItsTitleInATitleBar)
 {
     if (! FreshProcess::runsHere())
         return;
-    ASSERT_TRUE (noDesktopChooserIsFound());
+    ASSERT_TRUE (onlyChooserIs ({}));
 
     const struct
     {
@@ -256,7 +347,7 @@ TEST_F (NativeMenuBarDialogsTest, ReplacingIsAskedInAnAlertWindow)
 {
     if (! FreshProcess::runsHere())
         return;
-    ASSERT_TRUE (zenityIsUsed());
+    ASSERT_TRUE (onlyChooserIs ("zenity"));
 
     const auto existing = userPresetsFolder().getChildFile ("Mix.xml");
     const auto typed = userPresetsFolder().getChildFile ("Mix").getFullPathName();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/platform/NativeDialogGuard.h"
@@ -31,6 +34,29 @@ int actLikeTheChooser (const juce::File& startFolder, const juce::String& helper
         const auto path = helper.toStdString();
         execl (path.c_str(), path.c_str(), nullptr);
         _exit (127);
+    }
+    return (int) pid;
+}
+
+// A helper that ends the way a threaded one (zenity is a GTK program) may: its main thread is
+// gone, so /proc shows it as a zombie, while another thread is still ending, so it cannot be
+// reaped yet.
+int startHelperWhoseLastThreadEndsLater (const juce::String& helperName)
+{
+    const auto pid = fork();
+    if (pid == 0)
+    {
+        prctl (PR_SET_NAME, helperName.toRawUTF8());
+        pthread_t last;
+        pthread_create (
+            &last, nullptr,
+            [] (void*) -> void* {
+                usleep (100 * 1000);
+                _exit (0);
+            },
+            nullptr);
+        // The main thread alone, without unwinding into the test that forked it.
+        syscall (SYS_exit, 0);
     }
     return (int) pid;
 }
@@ -82,4 +108,19 @@ TEST_F (NativeDialogGuardTest, ReapsAKilledHelperAndNothingElse)
         5000));
     EXPECT_EQ (zombieChildren(), std::vector<int> { otherPid });
     waitpid (otherPid, nullptr, 0);
+}
+
+TEST_F (NativeDialogGuardTest, WaitsForAHelperWhoseLastThreadEndsAfterItsMainOne)
+{
+    const ScopedWorkingDirectory cwd (folder);
+    NativeDialogGuard guard;
+    const auto helper = startHelperWhoseLastThreadEndsLater ("zenity");
+    guard.restore();
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return hasEnded (helper) == true; }, 5000));
+
+    guard.reapHelpers (5000);
+    EXPECT_FALSE (processExists (helper));
+    EXPECT_EQ (children(), std::vector<int> {});
+    if (processExists (helper))
+        waitpid (helper, nullptr, 0);
 }
