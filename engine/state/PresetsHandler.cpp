@@ -66,6 +66,7 @@ PresetsHandler::PresetsHandler (VandrelAudioProcessor& owner, const ProcessingTh
     : processor (owner),
       processingThread (ownerProcessingThread)
 {
+    noteMessageThread();
     startTimer (deliveryIntervalMs);
 }
 
@@ -92,7 +93,7 @@ void PresetsHandler::setProgramDescription (const juce::String& text, bool notif
 
 void PresetsHandler::notifyListener()
 {
-    if (! isOnMessageThread())
+    if (! noteMessageThread())
     {
         reportPending.store (true);
         return;
@@ -113,9 +114,20 @@ void PresetsHandler::parameterChanged (const juce::String&, float)
     modifiedPending.store (true);
 
     // An edit on the message thread shows at once: a host may save right after it, or run no
-    // message loop. Changes made inside a block wait for the timer, wherever the block runs.
-    if (isOnMessageThread() && ! processingThread.isCurrent())
+    // message loop. Changes made inside a block wait for the timer, wherever the block runs. The
+    // thread is compared with the message thread seen last, not asked of JUCE, which takes a mutex:
+    // this runs on the audio thread too.
+    if (! processingThread.isCurrent() && messageThread.load() == juce::Thread::getCurrentThreadId())
         deliverPendingChanges();
+}
+
+bool PresetsHandler::noteMessageThread()
+{
+    if (! isOnMessageThread())
+        return false;
+
+    messageThread.store (juce::Thread::getCurrentThreadId());
+    return true;
 }
 
 void PresetsHandler::deliverPendingChanges()
@@ -136,6 +148,7 @@ void PresetsHandler::deliverPendingChanges()
 
 void PresetsHandler::timerCallback()
 {
+    noteMessageThread();
     deliverPendingChanges();
 }
 

@@ -19,9 +19,9 @@ class VandrelAudioProcessor;
 // Identity of the current program (name with a "*" once modified, description) and the preset
 // files: every direct sub-folder of the presets root is one group of "*.xml" state blobs.
 //
-// Threads: parameterChanged may run on any thread, the audio thread included. On the message thread
-// (outside processBlock) it adds the "*" at once; elsewhere it only raises an atomic flag, which the
-// timer or the next state save turns into the "*". Every report to the listener happens on the
+// Threads: parameterChanged may run on any thread, the audio thread included, and locks nothing. On
+// the message thread (outside processBlock) it adds the "*" at once; elsewhere it only raises an
+// atomic flag, which the timer or the next state save turns into the "*". Every report to the listener happens on the
 // message thread. The two strings may be read and set from the message thread and a host's state
 // thread, never from the audio thread.
 class PresetsHandler : public juce::AudioProcessorValueTreeState::Listener, private juce::Timer
@@ -105,10 +105,13 @@ public:
 private:
     void timerCallback() override;
     bool loadPresetPath (const std::string& path);
+    // Whether this is the message thread, remembering it for parameterChanged. Not on the audio thread.
+    bool noteMessageThread();
 
     const ProcessingThread& processingThread;
     std::atomic<bool> modifiedPending { false };
     std::atomic<bool> reportPending { false };
+    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (PresetsHandler)
 };
