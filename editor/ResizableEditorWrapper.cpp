@@ -4,6 +4,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/EditorLayout.h"
+#include "editor/widgets/KeyboardFocus.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
 
@@ -41,6 +42,8 @@ ResizableEditorWrapper::ResizableEditorWrapper (VandrelAudioProcessor& processor
         ratio = openingRatio (settings->getDoubleValue (sizeRatioKey, 1.0));
 
     setResizable (true, true);
+    // The reset button and the corner are the wrapper's own: no keys for them either.
+    KeyboardFocus::leaveToTextFields (*this);
 
     const auto size = sizeFor (ratio);
     setSize (size.getWidth(), size.getHeight());

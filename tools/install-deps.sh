@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils imagemagick python3 python3-fonttools groff
+    # The VST3 host's editor tests run under a window manager, which they start.
+    openbox
     ardour
 )
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <cstdlib>
+#include <string>
 
 namespace XDisplay
 {
@@ -146,6 +147,27 @@ void typeText (const char* text)
     }
 }
 
+void pressKey (const char* keySymbolName)
+{
+    if (auto* display = connection().display)
+    {
+        const auto key = XKeysymToKeycode (display, XStringToKeysym (keySymbolName));
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        XSync (display, False);
+    }
+}
+
+bool hasWindowManager()
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return false;
+
+    const auto selection = "WM_S" + std::to_string (DefaultScreen (display));
+    return XGetSelectionOwner (display, XInternAtom (display, selection.c_str(), False)) != None;
+}
+
 void sendTakeFocus (unsigned long window)
 {
     if (auto* display = connection().display)
@@ -181,5 +203,28 @@ unsigned long focusWindow()
     int revert = 0;
     XGetInputFocus (display, &focus, &revert);
     return focus == PointerRoot ? 0 : (unsigned long) focus;
+}
+
+bool focusIsWithin (unsigned long window)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return false;
+
+    for (auto w = (Window) focusWindow(); w != None && w != DefaultRootWindow (display);)
+    {
+        if (w == (Window) window)
+            return true;
+
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        w = parent;
+    }
+    return false;
 }
 } // namespace XDisplay
