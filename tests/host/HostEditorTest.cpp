@@ -25,6 +25,14 @@ juce::File sizeSettings()
         .getChildFile (".config/Vandrel/Vandrel.settings");
 }
 
+// How the plug-in reads and writes it: XML.
+juce::PropertiesFile::Options settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
 class HostEditorTest : public ::testing::Test
 {
 protected:
@@ -379,4 +387,27 @@ TEST_F (HostEditorTest, SpaceAndReturnChangeNothingAfterAClickOnTheEditor)
         EXPECT_EQ (plainValue ("mute"), 1.0f);
         EXPECT_EQ (host.parameter ("feedback").getValue(), feedback);
     }
+}
+
+// Ardour opens a plug-in's window at the size it remembers for it: that size is shown, and the
+// user's stored choice stays.
+TEST_F (HostEditorTest, ASizeTheHostSetsAtOpeningIsNotStored)
+{
+    {
+        juce::PropertiesFile settings (sizeSettings(), settingsOptions());
+        settings.setValue ("sizeRatio", 1.0);
+        ASSERT_TRUE (settings.save());
+    }
+
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    editor->setSize (1325, 656);
+    // The plug-in draws at the new size: the big lit knob at 125 % of its place.
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return screenAt (1150, 239) == 0xe5e5e5u; }, 3000))
+        << describe (screenAt (1150, 239));
+    editor.reset();
+
+    juce::PropertiesFile settings (sizeSettings(), settingsOptions());
+    EXPECT_EQ (settings.getDoubleValue ("sizeRatio", -1.0), 1.0);
 }
