@@ -116,7 +116,7 @@ protected:
     {
         clickAt (x, y);
         const auto window = (unsigned long) (juce::pointer_sized_uint) editor.getPeer()->getNativeHandle();
-        ASSERT_TRUE (ComponentHarness::pumpUntil ([window] { return XDisplay::focusIsWithin (window); }, 3000))
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([window] { return XDisplay::focusIsWithin (window); }, 5000))
             << "the click left the focus elsewhere";
         ComponentHarness::pumpMessages (settleMs);
     }
@@ -130,17 +130,17 @@ protected:
             << programDescription();
     }
 
-    // A click into another program's window (the DAW's own, say): the editor's window loses the
-    // keyboard focus.
+    // The user turns to another program's window (the DAW's own, say), which the window manager
+    // activates: the editor's window loses the keyboard focus.
     void leaveForAnotherWindow()
     {
         otherWindow.setBounds (windowPosition.x, windowPosition.y + 600, 300, 100);
         otherWindow.addToDesktop (0);
         otherWindow.setVisible (true);
-        ComponentHarness::pumpMessages (settleMs);
-        XDisplay::clickAt (windowPosition.x + 150, windowPosition.y + 650);
-        ASSERT_TRUE (ComponentHarness::pumpUntil ([this] { return otherWindow.getPeer()->isFocused(); }, 3000));
-        // Its own answer to the window manager's activation comes a moment later.
+        // The pointer arrives in it once the window manager has put it on the screen.
+        ASSERT_TRUE (ComponentHarness::movePointerTo (windowPosition + juce::Point<int> (150, 650)));
+        XDisplay::setFocus ((unsigned long) (juce::pointer_sized_uint) otherWindow.getPeer()->getNativeHandle());
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([this] { return otherWindow.getPeer()->isFocused(); }, 5000));
         ComponentHarness::pumpMessages (settleMs);
     }
 

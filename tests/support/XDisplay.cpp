@@ -193,6 +193,15 @@ void moveWindow (unsigned long window, int x, int y)
     }
 }
 
+void setFocus (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XSetInputFocus (display, (Window) window, RevertToParent, CurrentTime);
+        XSync (display, False);
+    }
+}
+
 unsigned long focusWindow()
 {
     auto* display = connection().display;

@@ -43,6 +43,9 @@ void sendTakeFocus (unsigned long window);
 // after anything sent to it before.
 void moveWindow (unsigned long window, int x, int y);
 
+// Gives a window the keyboard focus, as a window manager does when the user activates it.
+void setFocus (unsigned long window);
+
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
 
