@@ -10,6 +10,7 @@
 #include "editor/widgets/DescriptionField.h"
 #include "editor/widgets/FittedText.h"
 #include "editor/widgets/InfoBox.h"
+#include "editor/widgets/KeyboardFocus.h"
 #include "editor/widgets/LED.h"
 #include "editor/widgets/MySlider.h"
 #include "editor/widgets/RMeter.h"
@@ -122,6 +123,10 @@ void PluginEditor::buildChildren()
         children.push_back (std::move (child));
     }
 
+    // Every child is built with its own children now: only the text fields among them take keys,
+    // and JUCE looks for none of them to focus on its own.
+    KeyboardFocus::leaveToTextFields (*this);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     findRoles();
 }
 
@@ -369,6 +374,16 @@ juce::Component* PluginEditor::findChild (Role role) const noexcept
 MySlider* PluginEditor::findKnob (const juce::String& name) const noexcept
 {
     return dynamic_cast<MySlider*> (findChild (name));
+}
+
+std::unique_ptr<juce::ComponentTraverser> PluginEditor::createKeyboardFocusTraverser()
+{
+    return KeyboardFocus::traverserWithoutDefault();
+}
+
+void PluginEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    windowFocusMemory.update();
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/lookandfeel/MyLookAndFeel.h"
 #include "editor/lookandfeel/MyLookAndFeelLock.h"
+#include "editor/widgets/WindowFocusMemory.h"
 #include "editor/widgets/ControlGroup.h"
 
 class DescriptionField;
@@ -37,6 +38,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override {}
+
+    // Keys go only to the text field the user clicked or tabbed into.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     void timerCallback() override;
     void sliderValueChanged (juce::Slider* slider) override;
@@ -106,6 +111,7 @@ private:
     juce::String shownHelpText;
     std::vector<std::unique_ptr<juce::Component>> children; // in the order of the children table
     std::unique_ptr<juce::Drawable> background;
+    WindowFocusMemory windowFocusMemory { *this };
 
     // The children the behaviour reaches by role (owned above).
     std::array<MySlider*, TimeUnits::numUnits> timeKnobs {}; // by unit

@@ -4,6 +4,7 @@
 
 #include "editor/EditorColours.h"
 #include "editor/EditorLayout.h"
+#include "editor/widgets/KeyboardFocus.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
 
@@ -33,7 +34,8 @@ ResizableEditorWrapper::ResizableEditorWrapper (VandrelAudioProcessor& processor
 
     limits.setFixedAspectRatio ((double) EditorLayout::designWidth / EditorLayout::designHeight);
     limits.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
-    limits.onDragStart = [this] { keepResetRatio = false; };
+    limits.onDragStart = [this] { userDragsCorner = true; };
+    limits.onDragEnd = [this] { userDragsCorner = false; };
     setConstrainer (&limits);
 
     double ratio = 1.0;
@@ -41,6 +43,8 @@ ResizableEditorWrapper::ResizableEditorWrapper (VandrelAudioProcessor& processor
         ratio = openingRatio (settings->getDoubleValue (sizeRatioKey, 1.0));
 
     setResizable (true, true);
+    // The reset button and the corner are the wrapper's own: no keys for them either.
+    KeyboardFocus::leaveToTextFields (*this);
 
     const auto size = sizeFor (ratio);
     setSize (size.getWidth(), size.getHeight());
@@ -119,9 +123,9 @@ void ResizableEditorWrapper::resized()
 {
     const auto ratio = (float) getWidth() / (float) EditorLayout::designWidth;
 
-    // A host that keeps its own size after a reset (Ardour never lets a window shrink below its
-    // first size) must not undo the user's choice.
-    if (! keepResetRatio && isRememberedSize (getWidth(), getHeight()))
+    // Only the user's own choice is remembered: a host reopens a window at a size of its own
+    // (Ardour at the one it remembers, and never smaller than the window first was).
+    if (userDragsCorner && isRememberedSize (getWidth(), getHeight()))
         storeRatio ((double) ratio);
 
     editor.setTransform (juce::AffineTransform::scale (ratio));
@@ -143,6 +147,5 @@ void ResizableEditorWrapper::buttonClicked (juce::Button* button)
         return;
 
     storeRatio (1.0);
-    keepResetRatio = true;
     setSize (EditorLayout::designWidth, EditorLayout::designHeight);
 }

@@ -10,8 +10,9 @@ class VandrelAudioProcessor;
 // The editor the host gets: the fixed 1060 x 525 main editor scaled as a whole to the window,
 // which keeps the design's aspect ratio between 75 % and 200 %. A button in the lower right shows
 // the scale and resets it to 100 %. The scale is remembered for the next opening, in the user's
-// settings ("sizeRatio"). The reset is the user's own request: it stores 100 % whether or not the
-// host lets the window shrink, and until the user drags the corner again no other size is stored.
+// settings ("sizeRatio"), but only the user's choice: a size reached by dragging the corner, or
+// 100 % from the reset button whether or not the host lets the window shrink. Sizes the host
+// sets are shown and never stored.
 class ResizableEditorWrapper : public juce::AudioProcessorEditor, public juce::Button::Listener
 {
 public:
@@ -50,11 +51,13 @@ public:
     juce::TextButton& getResetButton() noexcept { return resetButton; }
 
 private:
-    // JUCE's limits, and the moment the user starts dragging the corner.
+    // JUCE's limits, and when the user starts and stops dragging the corner.
     struct CornerLimits : juce::ComponentBoundsConstrainer
     {
         std::function<void()> onDragStart;
+        std::function<void()> onDragEnd;
         void resizeStart() override { onDragStart(); }
+        void resizeEnd() override { onDragEnd(); }
     };
 
     void storeRatio (double ratio);
@@ -64,7 +67,7 @@ private:
     juce::TextButton resetButton;
     MyResizerLookAndFeel resizerLookAndFeel;
     juce::ApplicationProperties appProperties;
-    bool keepResetRatio = false;
+    bool userDragsCorner = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableEditorWrapper)
 };

@@ -12,6 +12,8 @@ packages=(
     xvfb xauth x11-utils imagemagick python3 python3-fonttools groff
     # Load and Save open zenity where it is installed: its tests run the real one.
     zenity
+    # The VST3 host's editor tests run under a window manager, which they start.
+    openbox
     ardour
 )
 

@@ -14,6 +14,8 @@ FileBrowserDialog::FileBrowserDialog (const juce::String& title, const juce::Fil
         // A window closed with this object still reports, with 0.
         if (weakAlive.expired())
             return;
+        // JUCE hides the window on Cancel only.
+        window.setVisible (false);
         onChosen (result != 0 ? browser.getSelectedFile (0) : juce::File());
     };
     window.enterModalState (true, juce::ModalCallbackFunction::create (std::move (answer)), false);

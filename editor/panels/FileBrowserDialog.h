@@ -11,8 +11,8 @@ class FileBrowserDialog
 {
 public:
     // Opens at once, modal, starting at the folder or at the file (whose name is filled in).
-    // onChosen gets the chosen file, or the empty file when the dialog is cancelled; it is never
-    // called once this object is gone.
+    // onChosen gets the chosen file, or the empty file when the dialog is cancelled; the window
+    // is closed by then. It is never called once this object is gone.
     FileBrowserDialog (const juce::String& title, const juce::File& start, const juce::String& pattern,
                        int browserFlags, std::function<void (const juce::File&)> onChosen);
     ~FileBrowserDialog();

@@ -16,6 +16,15 @@ juce::File withPresetExtension (const juce::File& file)
 {
     return file.hasFileExtension ("xml") ? file : file.getSiblingFile (file.getFileName() + ".xml");
 }
+
+// The folder itself, or the nearest one above it that exists: a chooser takes a path that does
+// not exist (the user folder before the first save, a folder deleted since) for a file's name.
+juce::File nearestExistingFolder (juce::File folder)
+{
+    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    return folder;
+}
 } // namespace
 
 const std::array<MenuBar::ButtonSpec, 9>& MenuBar::buttonTable()
@@ -208,7 +217,8 @@ void MenuBar::showFileDialog (MenuBarDialogs::FileMode mode)
         saving ? PresetsHandler::presetFileNameFor (processor->presetsHandler.programName.get()) : juce::String();
 
     dialogOpen = true;
-    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, processor->presetFolder, presetPattern, fileName },
+    dialogs->chooseFile ({ mode, saving ? saveTitle : loadTitle, nearestExistingFolder (processor->presetFolder),
+                           presetPattern, fileName },
                          [safeThis = SafePointer<MenuBar> (this), saving] (const juce::File& file) {
                              if (safeThis == nullptr)
                                  return;

@@ -10,11 +10,15 @@ class DescriptionField : public juce::TextEditor
 public:
     explicit DescriptionField (const juce::String& name);
 
-    // Runs before the field reacts to the focus (and so before any key reaches it).
+    // Runs before the field reacts to the focus (and so before any key reaches it), once each
+    // time the field gains it.
     std::function<void()> onFocusGained;
 
     void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
 
 private:
+    bool holdsFocus = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionField)
 };

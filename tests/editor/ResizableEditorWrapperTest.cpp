@@ -35,6 +35,14 @@ double storedRatio()
     return file.getDoubleValue (ResizableEditorWrapper::sizeRatioKey, -1.0);
 }
 
+// What JUCE's corner does when the user drags it to a size.
+void dragCornerTo (ResizableEditorWrapper& wrapper, int width, int height)
+{
+    wrapper.getConstrainer()->resizeStart();
+    wrapper.setSize (width, height);
+    wrapper.getConstrainer()->resizeEnd();
+}
+
 struct WrapperTest : testing::Test
 {
     // The tests delete and write the settings file: only ever a scratch HOME's, never the user's.
@@ -128,12 +136,12 @@ TEST_F (WrapperTest, UnusableStoredRatiosOpenAtAUsableScale)
     EXPECT_EQ (ResizableEditorWrapper::openingRatio (0.8), 0.8);
 }
 
-TEST_F (WrapperTest, ResizingStoresTheScaleAndReopensAtExactlyThatSize)
+TEST_F (WrapperTest, DraggingTheCornerStoresTheScaleAndReopensAtExactlyThatSize)
 {
     storeRatio ({});
     {
         auto wrapper = open();
-        wrapper->setSize (900, 446);
+        dragCornerTo (*wrapper, 900, 446);
         EXPECT_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey),
                    (double) (900.0f / 1060.0f));
         EXPECT_EQ (wrapper->getResetButton().getButtonText(), "85%");
@@ -155,7 +163,7 @@ TEST_F (WrapperTest, SizesOutsideTheLimitsAreNotStored)
 {
     storeRatio ({});
     auto wrapper = open();
-    wrapper->setSize (1590, 788);
+    dragCornerTo (*wrapper, 1590, 788);
     auto* settings = wrapper->sizeSettings();
     ASSERT_EQ (settings->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.5);
 
@@ -164,13 +172,13 @@ TEST_F (WrapperTest, SizesOutsideTheLimitsAreNotStored)
     };
     for (const auto& [width, height] : sizes)
     {
-        wrapper->setSize (width, height);
+        dragCornerTo (*wrapper, width, height);
         EXPECT_EQ (settings->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.5) << width << " x " << height;
     }
 
     for (const auto& [width, height] : { std::pair { 795, 394 }, std::pair { 2120, 1050 } })
     {
-        wrapper->setSize (width, height);
+        dragCornerTo (*wrapper, width, height);
         EXPECT_EQ (settings->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), (double) ((float) width / 1060.0f));
     }
 }
@@ -244,6 +252,27 @@ TEST_F (WrapperTest, ResetStoresFullSizeWhateverSizeTheHostKeeps)
     }
 }
 
+// A host shows the editor at sizes of its own: Ardour reopens a window at the size it remembers
+// for it. They are shown, and the user's choice stays stored.
+TEST_F (WrapperTest, SizesTheHostSetsAreShownButNotStored)
+{
+    for (const auto& stored : { juce::var(), juce::var (1.0), juce::var (0.8) })
+    {
+        SCOPED_TRACE (stored.toString().toStdString());
+        storeRatio (stored);
+        {
+            auto wrapper = open();
+            for (const auto& [width, height] : { std::pair { 1325, 656 }, std::pair { 1060, 525 } })
+            {
+                wrapper->setSize (width, height);
+                EXPECT_EQ (wrapper->getResetButton().getButtonText(),
+                           ResizableEditorWrapper::resetButtonText ((float) width / 1060.0f));
+            }
+        }
+        EXPECT_EQ (storedRatio(), stored.isVoid() ? -1.0 : (double) stored);
+    }
+}
+
 // After a reset, the size the user then drags the corner to is remembered again.
 TEST_F (WrapperTest, DraggingTheCornerAfterAResetIsStoredAgain)
 {
@@ -257,10 +286,7 @@ TEST_F (WrapperTest, DraggingTheCornerAfterAResetIsStoredAgain)
     }
     ASSERT_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey), 1.0);
 
-    // What JUCE's corner does when the user drags it.
-    wrapper->getConstrainer()->resizeStart();
-    wrapper->setSize (1272, 630);
-    wrapper->getConstrainer()->resizeEnd();
+    dragCornerTo (*wrapper, 1272, 630);
     EXPECT_DOUBLE_EQ (wrapper->sizeSettings()->getDoubleValue (ResizableEditorWrapper::sizeRatioKey),
                       (double) (1272.0f / 1060.0f));
 }
@@ -300,7 +326,7 @@ TEST_F (WrapperTest, SettingsLiveInTheUsersConfigurationFolder)
     {
         auto wrapper = open();
         EXPECT_EQ (wrapper->sizeSettings()->getFile(), expected);
-        wrapper->setSize (1272, 630);
+        dragCornerTo (*wrapper, 1272, 630);
     }
     EXPECT_TRUE (expected.existsAsFile());
     EXPECT_TRUE (expected.loadFileAsString().contains ("sizeRatio"));

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "HostedVandrel.h"
 #include "support/ComponentHarness.h"
 #include "support/ScratchHome.h"
+#include "support/WindowManager.h"
 #include "support/XDisplay.h"
 
 // The built plug-in opens its own editor in a host's window, as a DAW shows it: the host asks
-// for the editor, puts it in a window of its own and the plug-in draws into it.
+// for the editor, puts it in a window of its own and the plug-in draws into it. A window manager
+// runs, as on a desktop: it activates a window that is clicked, and the window learns of its
+// focus late.
 namespace
 {
 const juce::Point<int> windowPosition { 100, 100 };
@@ -21,6 +25,14 @@ juce::File sizeSettings()
         .getChildFile (".config/Vandrel/Vandrel.settings");
 }
 
+// How the plug-in reads and writes it: XML.
+juce::PropertiesFile::Options settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+
 class HostEditorTest : public ::testing::Test
 {
 protected:
@@ -28,6 +40,7 @@ protected:
     {
         ASSERT_TRUE (host.isLoaded()) << host.loadError();
         VANDREL_SKIP_WITHOUT_DISPLAY();
+        ASSERT_TRUE (WindowManager::isRunning()) << "no window manager: openbox did not start";
         // Only ever a scratch HOME's settings file, never the user's.
         ASSERT_TRUE (ScratchHome::holds (sizeSettings())) << sizeSettings().getFullPathName();
         sizeSettings().deleteFile();
@@ -38,14 +51,15 @@ protected:
 
     void TearDown() override { EXPECT_EQ (ComponentHarness::xErrorCount(), xErrorsBefore); }
 
-    // Opens the editor in a window of the host's; false when the plug-in gave none.
+    // Opens the editor in a window of the host's, which the window manager manages as it does a
+    // DAW's plug-in window (undecorated, where it is put); null when the plug-in gave none.
     std::unique_ptr<juce::AudioProcessorEditor> openEditor()
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (host.plugin().createEditorIfNeeded());
         if (editor == nullptr)
             return nullptr;
         editor->setTopLeftPosition (windowPosition);
-        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->addToDesktop (0);
         editor->setVisible (true);
         return editor;
     }
@@ -81,6 +95,62 @@ protected:
         return ComponentHarness::pumpUntil ([] { return screenAt (920, 191) == 0xe5e5e5u; }, 3000);
     }
 
+    // The plug-in's value for a parameter, in its own units.
+    float plainValue (const juce::String& id)
+    {
+        return denormalise (hostParameter (id), host.parameter (id).getValue());
+    }
+
+    // A click at a point of the editor's design (its scale is 100 %), with the pointer brought
+    // there first as a user's hand does: the window manager acts on the pointer's arrival too.
+    static void clickAt (int x, int y)
+    {
+        const auto point = windowPosition + juce::Point<int> (x, y);
+        ComponentHarness::movePointerTo (point);
+        ComponentHarness::pumpMessages (settleMs);
+        XDisplay::clickAt (point.x, point.y);
+    }
+
+    // A click into the editor's window, which then has the keyboard focus of the X server.
+    void clickIntoWindowAt (const juce::AudioProcessorEditor& editor, int x, int y)
+    {
+        clickAt (x, y);
+        const auto window = (unsigned long) (juce::pointer_sized_uint) editor.getPeer()->getNativeHandle();
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([window] { return XDisplay::focusIsWithin (window); }, 5000))
+            << "the click left the focus elsewhere";
+        ComponentHarness::pumpMessages (settleMs);
+    }
+
+    // A click into the description line, then the text typed.
+    void typeDescription (const juce::AudioProcessorEditor& editor, const char* text)
+    {
+        clickIntoWindowAt (editor, 300, 512);
+        XDisplay::typeText (text);
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([this, text] { return programDescription() == text; }, 3000))
+            << programDescription();
+    }
+
+    // The user turns to another program's window (the DAW's own, say), which the window manager
+    // activates: the editor's window loses the keyboard focus.
+    void leaveForAnotherWindow()
+    {
+        otherWindow.setBounds (windowPosition.x, windowPosition.y + 600, 300, 100);
+        otherWindow.addToDesktop (0);
+        otherWindow.setVisible (true);
+        // The pointer arrives in it once the window manager has put it on the screen.
+        ASSERT_TRUE (ComponentHarness::movePointerTo (windowPosition + juce::Point<int> (150, 650)));
+        XDisplay::setFocus ((unsigned long) (juce::pointer_sized_uint) otherWindow.getPeer()->getNativeHandle());
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([this] { return otherWindow.getPeer()->isFocused(); }, 5000));
+        ComponentHarness::pumpMessages (settleMs);
+    }
+
+    // Long enough for the X server's events to reach the plug-in and be dealt with.
+    static constexpr int settleMs = 300;
+    // The knob shows its value box after a tick of its hover timer.
+    static constexpr int valueBoxWaitMs = 500;
+
+    WindowManager windowManager;
+    juce::Component otherWindow;
     HostedVandrel host;
     int xErrorsBefore = 0;
 };
@@ -236,4 +306,108 @@ TEST_F (HostEditorTest, FollowsAutomationWhileOpen)
 
     editor.reset();
     host.renderSilence (512);
+}
+
+// What a user does in a DAW: types a description, goes to the DAW's own window and comes back
+// with a click. The window manager then activates the plug-in's window, and the window learns
+// that it has the focus only after the click has put the focus somewhere in it.
+TEST_F (HostEditorTest, AValueTypedIntoAKnobsBoxAfterTheDescriptionReachesTheParameter)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    typeDescription (*editor, "typed words");
+
+    leaveForAnotherWindow();
+    // The Feedback knob's value box shows while the pointer rests on the knob.
+    ASSERT_TRUE (ComponentHarness::movePointerTo (windowPosition + juce::Point<int> (660, 200)));
+    ComponentHarness::pumpMessages (valueBoxWaitMs);
+    clickIntoWindowAt (*editor, 660, 280);
+    XDisplay::typeText ("0.25");
+    XDisplay::pressKey ("Return");
+
+    EXPECT_TRUE (
+        ComponentHarness::pumpUntil ([this] { return std::abs (plainValue ("feedback") - 0.25f) < 1.0e-4f; }, 3000))
+        << plainValue ("feedback");
+    EXPECT_EQ (programDescription(), "typed words");
+}
+
+TEST_F (HostEditorTest, AClickIntoTheUsersOwnDescriptionPlacesTheCaretWhereItLands)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    typeDescription (*editor, "typed words");
+
+    leaveForAnotherWindow();
+    // Right of the text: the caret goes to its end.
+    clickIntoWindowAt (*editor, 500, 512);
+    XDisplay::typeText (" too");
+
+    EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return programDescription() == "typed words too"; }, 3000))
+        << programDescription();
+}
+
+// In a DAW Space is the transport key: a click on a control must leave no key to the editor.
+// Return on a focused switch clicked it, and after a click on a blank spot the focus went to the
+// first control that takes it, UNDO.
+TEST_F (HostEditorTest, SpaceAndReturnChangeNothingAfterAClickOnTheEditor)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+
+    const auto feedback = host.parameter ("feedback").getValue();
+    // An undoable change: the Mute switch clicked on.
+    clickAt (430, 230);
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([this] { return plainValue ("mute") == 1.0f; }, 3000));
+
+    const struct
+    {
+        const char* what;
+        juce::Point<int> at;
+    } clicks[] {
+        { "nothing: the switch keeps the last click", {} },
+        { "a blank spot", { 400, 40 } },
+        { "the Feedback knob", { 660, 191 } },
+        { "the Test button", { 300, 230 } },
+    };
+
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.at != juce::Point<int>())
+            clickAt (c.at.x, c.at.y);
+        ComponentHarness::pumpMessages (settleMs);
+
+        for (const auto* key : { "Return", "space" })
+            XDisplay::pressKey (key);
+        ComponentHarness::pumpMessages (settleMs);
+
+        EXPECT_EQ (plainValue ("mute"), 1.0f);
+        EXPECT_EQ (host.parameter ("feedback").getValue(), feedback);
+    }
+}
+
+// Ardour opens a plug-in's window at the size it remembers for it: that size is shown, and the
+// user's stored choice stays.
+TEST_F (HostEditorTest, ASizeTheHostSetsAtOpeningIsNotStored)
+{
+    {
+        juce::PropertiesFile settings (sizeSettings(), settingsOptions());
+        settings.setValue ("sizeRatio", 1.0);
+        ASSERT_TRUE (settings.save());
+    }
+
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    editor->setSize (1325, 656);
+    // The plug-in draws at the new size: the big lit knob at 125 % of its place.
+    ASSERT_TRUE (ComponentHarness::pumpUntil ([] { return screenAt (1150, 239) == 0xe5e5e5u; }, 3000))
+        << describe (screenAt (1150, 239));
+    editor.reset();
+
+    juce::PropertiesFile settings (sizeSettings(), settingsOptions());
+    EXPECT_EQ (settings.getDoubleValue ("sizeRatio", -1.0), 1.0);
 }

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace XDisplay
 {
@@ -174,6 +175,27 @@ void typeText (const char* text)
     }
 }
 
+void pressKey (const char* keySymbolName)
+{
+    if (auto* display = connection().display)
+    {
+        const auto key = XKeysymToKeycode (display, XStringToKeysym (keySymbolName));
+        XTestFakeKeyEvent (display, key, True, CurrentTime);
+        XTestFakeKeyEvent (display, key, False, CurrentTime);
+        XSync (display, False);
+    }
+}
+
+bool hasWindowManager()
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return false;
+
+    const auto selection = "WM_S" + std::to_string (DefaultScreen (display));
+    return XGetSelectionOwner (display, XInternAtom (display, selection.c_str(), False)) != None;
+}
+
 void sendTakeFocus (unsigned long window)
 {
     if (auto* display = connection().display)
@@ -195,6 +217,15 @@ void moveWindow (unsigned long window, int x, int y)
     if (auto* display = connection().display)
     {
         XMoveWindow (display, (Window) window, x, y);
+        XSync (display, False);
+    }
+}
+
+void setFocus (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XSetInputFocus (display, (Window) window, RevertToParent, CurrentTime);
         XSync (display, False);
     }
 }
@@ -223,5 +254,28 @@ std::optional<int> viewableWindowsTitled (const char* title)
     XUngrabServer (display);
     XSync (display, False);
     return count;
+}
+
+bool focusIsWithin (unsigned long window)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return false;
+
+    for (auto w = (Window) focusWindow(); w != None && w != DefaultRootWindow (display);)
+    {
+        if (w == (Window) window)
+            return true;
+
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        w = parent;
+    }
+    return false;
 }
 } // namespace XDisplay

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-// The X server under the editor tests (Xvfb, no window manager), reached through a connection of
-// our own. Kept apart from JUCE's headers: Xlib's macros clash with JUCE's names.
+// The X server under the editor tests (Xvfb; a window manager only where a test starts one),
+// reached through a connection of our own. Kept apart from JUCE's headers: Xlib's macros clash with JUCE's names.
 namespace XDisplay
 {
 // Installs an error handler that counts instead of ending the process, and creates the
@@ -29,6 +29,12 @@ void clickAt (int x, int y);
 // extension: they go wherever the server's keyboard focus is.
 void typeText (const char* text);
 
+// A named key (an X key symbol name such as "Return", "space" or "Escape") pressed and released.
+void pressKey (const char* keySymbolName);
+
+// Whether a window manager runs on the display (one that owns the ICCCM selection of the screen).
+bool hasWindowManager();
+
 // What a window manager sends a top-level window it activates (ICCCM's WM_TAKE_FOCUS): the
 // application then puts the keyboard focus where it wants it within the window.
 void sendTakeFocus (unsigned long window);
@@ -37,10 +43,16 @@ void sendTakeFocus (unsigned long window);
 // after anything sent to it before.
 void moveWindow (unsigned long window, int x, int y);
 
+// Gives a window the keyboard focus, as a window manager does when the user activates it.
+void setFocus (unsigned long window);
+
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
 
 // How many windows with that title (WM_NAME) are on the screen now: another program's dialog
 // shown, with or without a window manager's frame around it. None without a server.
 std::optional<int> viewableWindowsTitled (const char* title);
+
+// Whether the keyboard focus is on the window or on one inside it.
+bool focusIsWithin (unsigned long window);
 } // namespace XDisplay

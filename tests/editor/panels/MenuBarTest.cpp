@@ -58,14 +58,19 @@ protected:
     }
 
     // One file dialog was asked for, starting in the user's presets folder, with that file name
-    // filled in.
+    // filled in. Before the first save made that folder, a load starts in a folder above it: a
+    // chooser takes a folder that does not exist for the name of a file ("User").
     void expectOneFileRequest (MenuBarDialogs::FileMode mode, const juce::String& title, const juce::String& fileName)
     {
         ASSERT_EQ (script->fileRequests.size(), 1u);
         const auto& request = script->fileRequests[0];
         EXPECT_EQ (request.mode, mode);
         EXPECT_EQ (request.title, title);
-        EXPECT_EQ (request.startFolder, userPresetsFolder());
+        EXPECT_TRUE (request.startFolder.isDirectory()) << request.startFolder.getFullPathName();
+        if (mode == MenuBarDialogs::FileMode::save || userPresetsFolder().isDirectory())
+            EXPECT_EQ (request.startFolder, userPresetsFolder());
+        else
+            EXPECT_TRUE (userPresetsFolder().isAChildOf (request.startFolder)) << request.startFolder.getFullPathName();
         EXPECT_EQ (request.pattern, "*.xml");
         EXPECT_EQ (request.fileName, fileName);
     }
