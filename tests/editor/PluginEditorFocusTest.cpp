@@ -4,7 +4,7 @@
 #include "editor/widgets/KeyboardFocus.h"
 #include "editor/widgets/MySlider.h"
 #include "support/ComponentHarness.h"
-#include "support/ProcessorHarness.h"
+#include "support/WindowedEditorFixture.h"
 
 // Where the keys go: only into a text field the user clicked or tabbed into, also when the window
 // is told late that it has the focus (JUCE then hands the focus back to what had it before).
@@ -17,42 +17,14 @@ void forEachComponent (juce::Component& root, const std::function<void (juce::Co
         forEachComponent (*child, visit);
 }
 
-struct EditorFocus : testing::Test
+struct EditorFocus : WindowedEditorFixture
 {
-    void SetUp() override
-    {
-        VANDREL_SKIP_WITHOUT_DISPLAY();
-        ASSERT_TRUE (ComponentHarness::movePointerTo ({ 5, 5 }));
-        wrapper = std::make_unique<ResizableEditorWrapper> (harness.processor, harness.processor.parameters);
-        wrapper->setSize (1060, 525);
-        window = std::make_unique<ComponentHarness::DesktopWindow> (*wrapper, juce::Point<int> { 100, 100 });
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        wrapper.reset();
-        ComponentHarness::movePointerTo ({ 5, 5 });
-    }
-
-    PluginEditor& editor() { return wrapper->getEditor(); }
-    juce::Component& child (const char* name) { return *editor().findChild (name); }
-    juce::TextEditor& field() { return dynamic_cast<juce::TextEditor&> (child ("Program description")); }
     juce::ComponentPeer& peer() { return *wrapper->getPeer(); }
     float value (const char* id) { return harness.processor.parameters.getRawParameterValue (id)->load(); }
-    juce::String description() { return harness.processor.presetsHandler.programDescription.get(); }
-
-    // A click as the window system delivers it, at a point of the component.
+    // A click, and what it posted.
     void clickOn (juce::Component& component, juce::Point<int> local)
     {
-        const auto position = peer().globalToLocal (component.localPointToGlobal (local).toFloat());
-        const auto time = juce::Time::currentTimeMillis();
-        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, time);
-        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                 time + 10);
+        WindowedEditorFixture::clickOn (component, local);
         ASSERT_TRUE (ComponentHarness::dispatchPostedMessages());
     }
 
@@ -69,10 +41,6 @@ struct EditorFocus : testing::Test
         for (const auto c : text)
             press (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
     }
-
-    ProcessorHarness harness;
-    std::unique_ptr<ResizableEditorWrapper> wrapper;
-    std::unique_ptr<ComponentHarness::DesktopWindow> window;
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "support/HostNotices.h"
 #include "support/JucePrinters.h"
 #include "support/ProcessorHarness.h"
+#include "support/WindowedEditorFixture.h"
 
 // The hover help through the real pointer of the X server: the editor in a window, as a host
 // shows it, and the pointer moved over it as a user moves it.
@@ -53,34 +54,19 @@ private:
     int delivered = 0;
 };
 
-struct EditorHover : testing::Test
+struct EditorHover : WindowedEditorFixture
 {
     void SetUp() override
     {
-        VANDREL_SKIP_WITHOUT_DISPLAY();
-        ASSERT_TRUE (ComponentHarness::movePointerTo ({ 5, 5 }));
-
-        wrapper = std::make_unique<ResizableEditorWrapper> (harness.processor, harness.processor.parameters);
-        wrapper->setSize (1060, 525);
-        window = std::make_unique<ComponentHarness::DesktopWindow> (*wrapper, juce::Point<int> { 100, 100 });
+        WindowedEditorFixture::SetUp();
         harness.processor.addListener (&notices);
     }
 
     void TearDown() override
     {
         harness.processor.removeListener (&notices);
-        window.reset();
-        wrapper.reset();
-        ComponentHarness::movePointerTo ({ 5, 5 });
+        WindowedEditorFixture::TearDown();
     }
-
-    PluginEditor& editor() { return wrapper->getEditor(); }
-
-    juce::TextEditor& field() { return dynamic_cast<juce::TextEditor&> (*editor().findChild ("Program description")); }
-
-    juce::Component& child (const char* name) { return *editor().findChild (name); }
-
-    juce::String description() { return harness.processor.presetsHandler.programDescription.get(); }
 
     void pointAt (juce::Component& component, juce::Point<int> local = { 10, 10 })
     {
@@ -93,21 +79,6 @@ struct EditorHover : testing::Test
     bool fieldShows (const juce::String& text)
     {
         return ComponentHarness::pumpUntil ([this, text] { return field().getText() == text; }, helpWaitMs);
-    }
-
-    // A click as the window system delivers it.
-    void clickOn (juce::Component& component, juce::Point<int> local)
-    {
-        auto* peer = component.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto position = peer->globalToLocal (component.localPointToGlobal (local).toFloat());
-        const auto time = juce::Time::currentTimeMillis();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
-                                juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, juce::ModifierKeys(),
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                time + 10);
     }
 
     // Keys as the window system delivers them, to whatever has the focus.
@@ -136,10 +107,7 @@ struct EditorHover : testing::Test
         return brightest;
     }
 
-    ProcessorHarness harness;
     HostNotices notices;
-    std::unique_ptr<ResizableEditorWrapper> wrapper;
-    std::unique_ptr<ComponentHarness::DesktopWindow> window;
 };
 
 // Alpha a over the background 0x19: 0x19 + a * (0xff - 0x19) / 0xff.

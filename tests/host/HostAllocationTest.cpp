@@ -133,16 +133,24 @@ void setBusiestPath (HostedVandrel& host)
     host.set ("midiImp", 1.0f);
 }
 
-TEST (HostAllocationTest, TheProcessCallAllocatesNothingAfterTheFirstBlock)
+// The bundle loaded and prepared with every stage working.
+struct HostAllocationTest : testing::Test
 {
-    if (! AllocationCounter::isAvailable())
-        GTEST_SKIP() << "sanitizer builds replace the allocator; counted in the plain build";
+    void SetUp() override
+    {
+        if (! AllocationCounter::isAvailable())
+            GTEST_SKIP() << "sanitizer builds replace the allocator; counted in the plain build";
+
+        ASSERT_TRUE (host.isLoaded()) << host.loadError();
+        setBusiestPath (host);
+        host.prepare (48000.0, blockSize);
+    }
 
     HostedVandrel host;
-    ASSERT_TRUE (host.isLoaded()) << host.loadError();
-    setBusiestPath (host);
-    host.prepare (48000.0, blockSize);
+};
 
+TEST_F (HostAllocationTest, TheProcessCallAllocatesNothingAfterTheFirstBlock)
+{
     auto& plugin = host.plugin();
     const auto numChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     ASSERT_EQ (plugin.getTotalNumInputChannels(), 4); // main and side chain
@@ -291,16 +299,8 @@ private:
 // A host that is not JUCE's may send more events than a VST3 host's list holds, controller changes
 // by the thousand and SysEx. The plug-in's process call is driven directly, with lists that never
 // allocate: what does not fit the room kept is dropped, and nothing grows.
-TEST (HostAllocationTest, EventsPastTheRoomKeptAreDroppedWithoutAllocating)
+TEST_F (HostAllocationTest, EventsPastTheRoomKeptAreDroppedWithoutAllocating)
 {
-    if (! AllocationCounter::isAvailable())
-        GTEST_SKIP() << "sanitizer builds replace the allocator; counted in the plain build";
-
-    HostedVandrel host;
-    ASSERT_TRUE (host.isLoaded()) << host.loadError();
-    setBusiestPath (host);
-    host.prepare (48000.0, blockSize);
-
     auto& plugin = host.plugin();
     const auto controllers = controllerParameters (plugin);
     ASSERT_FALSE (controllers.empty());
