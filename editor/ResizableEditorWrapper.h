@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <optional>
 
 #include "editor/PluginEditor.h"
 #include "editor/lookandfeel/MyResizerLookAndFeel.h"
@@ -42,7 +43,9 @@ public:
     static juce::Rectangle<int> resetButtonBounds (int windowWidth, int windowHeight) noexcept;
     static juce::String resetButtonText (float ratio);
 
-    // Where "sizeRatio" lives: a per-user file, never a system-wide one.
+    // Where "sizeRatio" lives: a per-user file, never a system-wide one. The file goes through the
+    // bounded walk before JUCE first opens it: a damaged one is moved aside, and when it cannot be,
+    // there are no settings (null).
     static juce::PropertiesFile::Options settingsOptions();
     juce::PropertiesFile* sizeSettings();
 
@@ -64,6 +67,7 @@ private:
     juce::TextButton resetButton;
     MyResizerLookAndFeel resizerLookAndFeel;
     juce::ApplicationProperties appProperties;
+    std::optional<bool> settingsReadable; // known once the files were first wanted
     bool keepResetRatio = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableEditorWrapper)
