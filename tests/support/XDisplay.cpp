@@ -1,5 +1,6 @@
 #include "support/XDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -160,6 +161,71 @@ void sendTakeFocus (unsigned long window)
         XSendEvent (display, (Window) window, False, NoEventMask, &event);
         XSync (display, False);
     }
+}
+
+void sendDeleteWindow (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+}
+
+unsigned long windowOfProcess (int pid)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return 0;
+
+    XSync (display, False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return 0;
+
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty (display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                &remaining, &value)
+                == Success
+            && value != nullptr)
+        {
+            if (items == 1 && format == 32 && *reinterpret_cast<unsigned long*> (value) == (unsigned long) pid)
+                found = children[i];
+            XFree (value);
+        }
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+
+int windowWidth (unsigned long window)
+{
+    auto* display = connection().display;
+    XWindowAttributes attributes {};
+    if (display == nullptr || XGetWindowAttributes (display, (Window) window, &attributes) == 0)
+        return 0;
+    return attributes.width;
 }
 
 void moveWindow (unsigned long window, int x, int y)

@@ -39,4 +39,13 @@ void moveWindow (unsigned long window, int x, int y);
 
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
+
+// A viewable top-level window whose _NET_WM_PID is the process's (0 for none).
+unsigned long windowOfProcess (int pid);
+
+// The width of a window, without its border.
+int windowWidth (unsigned long window);
+
+// What a window manager sends a window whose close button the user clicked (ICCCM's WM_DELETE_WINDOW).
+void sendDeleteWindow (unsigned long window);
 } // namespace XDisplay
