@@ -107,6 +107,13 @@ protected:
     }
 };
 
+// Built once: the cases hold megabytes.
+const std::vector<DamagedSettings::Case>& damages()
+{
+    static const auto all = DamagedSettings::cases();
+    return all;
+}
+
 struct Damage
 {
     bool inStandaloneFile;
@@ -121,7 +128,7 @@ std::vector<Damage> everyDamage()
 {
     std::vector<Damage> all;
     for (const bool inStandaloneFile : { true, false })
-        for (size_t i = 0; i < DamagedSettings::cases().size(); ++i)
+        for (size_t i = 0; i < damages().size(); ++i)
             all.push_back ({ inStandaloneFile, i });
     return all;
 }
@@ -130,7 +137,7 @@ std::string nameOf (const testing::TestParamInfo<Damage>& info)
 {
     std::string name = info.param.inStandaloneFile ? "StandaloneFile" : "EditorFile";
     bool wordStart = true;
-    for (const auto c : std::string (DamagedSettings::cases()[info.param.caseIndex].name))
+    for (const auto c : std::string (damages()[info.param.caseIndex].name))
     {
         const auto letter = std::isalnum ((unsigned char) c) != 0;
         if (letter)
@@ -145,7 +152,7 @@ std::string nameOf (const testing::TestParamInfo<Damage>& info)
 TEST_P (DamagedSettingsTest, IsKeptAsideAndTheProgramStartsAtItsDefaults)
 {
     const auto file = GetParam().inStandaloneFile ? standaloneFile() : editorFile();
-    const auto damage = DamagedSettings::cases()[GetParam().caseIndex];
+    const auto& damage = damages()[GetParam().caseIndex];
     DamagedSettings::write (file, damage.text);
 
     const auto run = startAndClose();
@@ -215,7 +222,7 @@ TEST_F (StandaloneSettingsTest, ASavedStateOfADamagedLengthIsDropped)
 TEST_F (StandaloneSettingsTest, ADamagedFileThatCannotBeMovedIsLeftAlone)
 {
     ASSERT_TRUE (SettingsFileGuard::damagedCopyOf (standaloneFile()).getChildFile ("inside").create());
-    const auto text = DamagedSettings::cases().front().text;
+    const auto& text = damages().front().text;
     DamagedSettings::write (standaloneFile(), text);
 
     const auto run = startAndClose();
