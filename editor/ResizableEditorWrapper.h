@@ -66,8 +66,8 @@ private:
     PluginEditor editor;
     juce::TextButton resetButton;
     MyResizerLookAndFeel resizerLookAndFeel;
+    std::optional<bool> settingsReadable; // whether JUCE may open appProperties' files, once first wanted
     juce::ApplicationProperties appProperties;
-    std::optional<bool> settingsReadable; // known once the files were first wanted
     bool keepResetRatio = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableEditorWrapper)
