@@ -7,12 +7,24 @@
 #include "editor/widgets/KeyboardFocus.h"
 #include "engine/PluginConstants.h"
 #include "engine/VandrelAudioProcessor.h"
+#include "engine/platform/SettingsFileGuard.h"
 
 namespace
 {
 constexpr float resetButtonWidth = 45.0f;
 constexpr float resetButtonHeight = 22.0f;
 constexpr int resetButtonRightMargin = 20;
+
+// What the files of settingsOptions() may hold: on Linux the editor has a file of its own, elsewhere
+// its per-user file is the standalone program's.
+const BoundedXml::Limits& settingsLimits()
+{
+#if JUCE_LINUX || JUCE_BSD
+    return SettingsFileGuard::editorLimits();
+#else
+    return SettingsFileGuard::standaloneLimits();
+#endif
+}
 } // namespace
 
 ResizableEditorWrapper::ResizableEditorWrapper (VandrelAudioProcessor& processorToEdit,
@@ -112,6 +124,11 @@ juce::PropertiesFile::Options ResizableEditorWrapper::settingsOptions()
 
 juce::PropertiesFile* ResizableEditorWrapper::sizeSettings()
 {
+    if (! settingsReadable.has_value())
+        settingsReadable = SettingsFileGuard::checkFilesOf (settingsOptions(), settingsLimits());
+    if (! *settingsReadable)
+        return nullptr;
+
 #if JUCE_LINUX || JUCE_BSD
     return appProperties.getUserSettings();
 #else

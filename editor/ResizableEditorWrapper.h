@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <optional>
 
 #include "editor/PluginEditor.h"
 #include "editor/lookandfeel/MyResizerLookAndFeel.h"
@@ -43,7 +44,9 @@ public:
     static juce::Rectangle<int> resetButtonBounds (int windowWidth, int windowHeight) noexcept;
     static juce::String resetButtonText (float ratio);
 
-    // Where "sizeRatio" lives: a per-user file, never a system-wide one.
+    // Where "sizeRatio" lives: a per-user file, never a system-wide one. The file goes through the
+    // bounded walk before JUCE first opens it: a damaged one is moved aside, and when it cannot be,
+    // there are no settings (null).
     static juce::PropertiesFile::Options settingsOptions();
     juce::PropertiesFile* sizeSettings();
 
@@ -66,6 +69,7 @@ private:
     PluginEditor editor;
     juce::TextButton resetButton;
     MyResizerLookAndFeel resizerLookAndFeel;
+    std::optional<bool> settingsReadable; // whether JUCE may open appProperties' files, once first wanted
     juce::ApplicationProperties appProperties;
     bool userDragsCorner = false;
 

@@ -221,8 +221,11 @@ private:
     // After the opening quote. A value longer than the limit loses its rest, up to the closing quote.
     bool readValue (unsigned char quote)
     {
+        bool hasReference = false;
         for (int characters = 0;; ++characters)
         {
+            if (hasReference && limits.maxReferencedValueLength > 0 && characters > limits.maxReferencedValueLength)
+                return false;
             if (pos >= size)
                 return false;
             if (text[pos] == quote)
@@ -234,6 +237,7 @@ private:
             if (limits.maxValueLength > 0 && characters == limits.maxValueLength)
                 return cutValue (quote);
 
+            hasReference = hasReference || text[pos] == '&';
             if (! (text[pos] == '&' ? readReference() : readCharacter()))
                 return false;
         }

@@ -26,6 +26,10 @@ public:
         // Attribute values longer than this many characters are cut to it before parsing (their
         // references past the cut are not counted); 0 cuts nothing.
         int maxValueLength = 0;
+        // An attribute value holding a reference may have at most this many characters (after any
+        // cut): JUCE's parser copies the value read so far for each reference, so a long value with
+        // many references costs seconds. 0 allows any length.
+        int maxReferencedValueLength = 0;
     };
 
     // The text for JUCE's parser: the document from its start to the end of its root element, values

@@ -6,16 +6,18 @@
 #include "editor/lookandfeel/MyResizerLookAndFeel.h"
 #include "editor/widgets/MySlider.h"
 #include "engine/VandrelAudioProcessor.h"
+#include "engine/platform/SettingsFileGuard.h"
 #include "support/ComponentHarness.h"
+#include "support/DamagedSettings.h"
 #include "support/JucePrinters.h"
 #include "support/ScratchHome.h"
 
 namespace
 {
+// Its path only: JUCE would read the file.
 juce::File settingsFile()
 {
-    juce::PropertiesFile file (ResizableEditorWrapper::settingsOptions());
-    return file.getFile();
+    return ResizableEditorWrapper::settingsOptions().getDefaultFile();
 }
 
 // What an earlier editor left behind; no value removes the file.
@@ -51,7 +53,10 @@ struct WrapperTest : testing::Test
     void TearDown() override
     {
         if (ScratchHome::holds (settingsFile()))
+        {
             settingsFile().deleteFile();
+            SettingsFileGuard::damagedCopyOf (settingsFile()).deleteRecursively();
+        }
     }
 
     std::unique_ptr<ResizableEditorWrapper> open()
@@ -339,4 +344,41 @@ TEST_F (WrapperTest, SettingsLiveInTheUsersConfigurationFolder)
     EXPECT_FALSE (juce::File ("/var/Vandrel").exists());
     EXPECT_FALSE (juce::File ("/var/.Vandrel").exists());
     EXPECT_FALSE (juce::File ("/var/~").exists());
+}
+
+// A damaged settings file must never keep an editor from opening: it is kept aside, the editor opens
+// at full size, and a fresh file is written.
+TEST_F (WrapperTest, ADamagedSettingsFileIsKeptAsideAndTheEditorOpensAtFullSize)
+{
+    const auto damaged = SettingsFileGuard::damagedCopyOf (settingsFile());
+    for (const auto& c : DamagedSettings::cases())
+    {
+        SCOPED_TRACE (c.name);
+        DamagedSettings::write (settingsFile(), c.text);
+        {
+            auto wrapper = open();
+            EXPECT_EQ (wrapper->getBounds(), juce::Rectangle<int> (0, 0, 1060, 525));
+            wrapper->buttonClicked (&wrapper->getResetButton());
+        }
+        EXPECT_TRUE (DamagedSettings::contentOf (damaged) == c.text);
+        EXPECT_EQ (SettingsFileGuard::check (settingsFile(), SettingsFileGuard::editorLimits()),
+                   SettingsFileGuard::Verdict::passed);
+        EXPECT_EQ (storedRatio(), 1.0);
+    }
+}
+
+// Where it cannot be moved aside, the file is neither read nor written.
+TEST_F (WrapperTest, ADamagedFileThatCannotBeMovedIsLeftAlone)
+{
+    ASSERT_TRUE (SettingsFileGuard::damagedCopyOf (settingsFile()).getChildFile ("inside").create());
+    const auto text = DamagedSettings::cases().front().text;
+    DamagedSettings::write (settingsFile(), text);
+    {
+        auto wrapper = open();
+        EXPECT_EQ (wrapper->getBounds(), juce::Rectangle<int> (0, 0, 1060, 525));
+        EXPECT_EQ (wrapper->sizeSettings(), nullptr);
+        wrapper->buttonClicked (&wrapper->getResetButton());
+        wrapper->setSize (1272, 630);
+    }
+    EXPECT_TRUE (DamagedSettings::contentOf (settingsFile()) == text);
 }

@@ -1,5 +1,6 @@
 #include "support/XDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -147,6 +148,86 @@ std::optional<unsigned int> pixelAt (int x, int y)
     const auto pixel = (unsigned int) XGetPixel (image, 0, 0) & 0xffffffu;
     XDestroyImage (image);
     return pixel;
+}
+
+void sendDeleteWindow (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+}
+
+namespace
+{
+bool belongsTo (Display* display, Window window, int pid)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &items, &remaining, &value)
+            != Success
+        || value == nullptr)
+        return false;
+
+    const auto found = items == 1 && format == 32 && *reinterpret_cast<unsigned long*> (value) == (unsigned long) pid;
+    XFree (value);
+    return found;
+}
+
+// The top-level windows and, one level down, those a window manager's frames hold.
+Window findWindowOf (Display* display, Window parentWindow, int pid, int levels)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, parentWindow, &root, &parent, &children, &count) == 0)
+        return 0;
+
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        if (belongsTo (display, children[i], pid))
+            found = children[i];
+        else if (levels > 1)
+            found = findWindowOf (display, children[i], pid, levels - 1);
+    }
+    if (children != nullptr)
+        XFree (children);
+    return found;
+}
+} // namespace
+
+unsigned long windowOfProcess (int pid)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return 0;
+
+    XSync (display, False);
+    return findWindowOf (display, DefaultRootWindow (display), pid, 2);
+}
+
+int windowWidth (unsigned long window)
+{
+    auto* display = connection().display;
+    XWindowAttributes attributes {};
+    if (display == nullptr || XGetWindowAttributes (display, (Window) window, &attributes) == 0)
+        return 0;
+    return attributes.width;
 }
 
 void clickAt (int x, int y)

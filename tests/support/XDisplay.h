@@ -21,6 +21,16 @@ int errorCount();
 // none without a server or outside the screen.
 std::optional<unsigned int> pixelAt (int x, int y);
 
+// A viewable window whose _NET_WM_PID is the process's, at the top or inside a window manager's
+// frame (0 for none).
+unsigned long windowOfProcess (int pid);
+
+// The width of a window, without its border.
+int windowWidth (unsigned long window);
+
+// What a window manager sends a window whose close button the user clicked (ICCCM's WM_DELETE_WINDOW).
+void sendDeleteWindow (unsigned long window);
+
 // A click of the first button at a root-window position, through the server's test extension:
 // it reaches whatever window is there, as a user's click does.
 void clickAt (int x, int y);

@@ -15,6 +15,7 @@ BoundedXml::Limits smallLimits()
     limits.maxAttributeNames = 3;
     limits.maxReferences = 4;
     limits.maxValueLength = 0;
+    limits.maxReferencedValueLength = 8;
     return limits;
 }
 
@@ -125,6 +126,8 @@ TEST (BoundedXml, EachLimitHoldsExactly)
           "<a><b" + attributes (3, 3) + "/><b n3=\"\"/></a>" },
         { "references", "<a x=\"" + repeated ("&#65;", 3) + "\">&lt;</a>",
           "<a x=\"" + repeated ("&#65;", 3) + "\">&lt;&gt;</a>" },
+        { "length of a value with a reference", "<a x=\"&amp;1234567\" y=\"" + repeated ("z", 100) + "\"/>",
+          "<a x=\"12345678&amp;\"/>" },
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,124 @@
+#include "engine/platform/SettingsFileGuard.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/state/StateBlob.h"
+
+namespace
+{
+// Length of JUCE's base64 text for a block (MemoryBlock::toBase64Encoding): the decimal size, a dot,
+// six bits per character.
+size_t base64Length (size_t bytes)
+{
+    return std::to_string (bytes).size() + 1 + (bytes * 8 + 5) / 6;
+}
+
+std::filesystem::path pathOf (const juce::File& file)
+{
+    return std::filesystem::u8path (file.getFullPathName().toRawUTF8());
+}
+
+bool passes (const juce::File& file, const BoundedXml::Limits& limits)
+{
+    juce::FileInputStream input (file);
+    if (input.failedToOpen())
+        return false;
+
+    // One byte past the limit tells a file that is too large, without reading the rest of it.
+    std::string text (limits.maxBytes + 1, '\0');
+    size_t length = 0;
+    while (length < text.size())
+    {
+        const auto chunk = (int) std::min (text.size() - length, (size_t) 1 << 20);
+        const auto got = input.read (text.data() + length, chunk);
+        if (got <= 0)
+            break;
+        length += (size_t) got;
+    }
+
+    return length <= limits.maxBytes && BoundedXml::prepare (text.data(), length, limits).has_value();
+}
+} // namespace
+
+const BoundedXml::Limits& SettingsFileGuard::standaloneLimits()
+{
+    // JUCE's standalone holder writes "filterState" (the state in JUCE's base64, by far the longest
+    // value), "audioSetup" (the audio device set-up as an element, with a child per MIDI input),
+    // "shouldMuteInput", "lastStateFile" (a path), "windowX" and "windowY": a few kilobytes.
+    static const auto limits = [] {
+        BoundedXml::Limits l;
+        // Any state the plug-in reads, with room for a thousand MIDI inputs with long names.
+        l.maxBytes = base64Length ((size_t) StateBlob::maxBytes) + 512 * 1024;
+        // JUCE writes 4 levels: the file, a value, the device set-up, its MIDI inputs.
+        l.maxDepth = 8;
+        // An element per value and per MIDI input.
+        l.maxElements = 2048;
+        // Two per value and per MIDI input, about ten on the device set-up.
+        l.maxAttributes = 4096;
+        // JUCE writes 15 names.
+        l.maxAttributeNames = 64;
+        // JUCE writes each character outside printable ASCII as a reference: a path of 4096 characters
+        // and the names of the devices.
+        l.maxReferences = 16384;
+        // JUCE reads the file itself: nothing may be cut.
+        l.maxValueLength = 0;
+        // The longest text with references is a path (4096 bytes on Linux); the state has none.
+        l.maxReferencedValueLength = 8192;
+        return l;
+    }();
+    return limits;
+}
+
+const BoundedXml::Limits& SettingsFileGuard::editorLimits()
+{
+    // One value, "sizeRatio": JUCE writes about 110 bytes on 2 levels.
+    static const auto limits = [] {
+        BoundedXml::Limits l;
+        l.maxBytes = 16 * 1024;
+        l.maxDepth = 4;
+        l.maxElements = 64;
+        l.maxAttributes = 128;
+        l.maxAttributeNames = 16;
+        l.maxReferences = 1024;
+        l.maxValueLength = 0;
+        // The size alone keeps references cheap.
+        l.maxReferencedValueLength = 0;
+        return l;
+    }();
+    return limits;
+}
+
+SettingsFileGuard::Verdict SettingsFileGuard::check (const juce::File& file, const BoundedXml::Limits& limits)
+{
+    std::error_code error;
+    const auto type = std::filesystem::status (pathOf (file), error).type();
+    if (type == std::filesystem::file_type::not_found)
+        return Verdict::absent;
+    // Opening a pipe or a device could block or never end.
+    if (type == std::filesystem::file_type::regular && passes (file, limits))
+        return Verdict::passed;
+
+    std::filesystem::rename (pathOf (file), pathOf (damagedCopyOf (file)), error);
+    if (! error)
+        return Verdict::movedAside;
+    // Another process may have moved it meanwhile.
+    const auto typeNow = std::filesystem::symlink_status (pathOf (file), error).type();
+    return typeNow == std::filesystem::file_type::not_found ? Verdict::absent : Verdict::refused;
+}
+
+bool SettingsFileGuard::checkFilesOf (juce::PropertiesFile::Options options, const BoundedXml::Limits& limits)
+{
+    bool usable = true;
+    for (const auto commonToAllUsers : { false, true })
+    {
+        options.commonToAllUsers = commonToAllUsers;
+        usable = check (options.getDefaultFile(), limits) != Verdict::refused && usable;
+    }
+    return usable;
+}
+
+juce::File SettingsFileGuard::damagedCopyOf (const juce::File& file)
+{
+    return file.getSiblingFile (file.getFileName() + ".damaged");
+}

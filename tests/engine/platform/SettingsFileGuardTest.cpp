@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "engine/platform/SettingsFileGuard.h"
+#include "engine/state/StateTestSupport.h"
+#include "support/DamagedSettings.h"
+#include "support/TemporaryFolder.h"
+
+using namespace StateTestSupport;
+using Verdict = SettingsFileGuard::Verdict;
+
+namespace
+{
+struct Kind
+{
+    const char* name;
+    const BoundedXml::Limits& limits;
+};
+
+const Kind kinds[] = {
+    { "standalone", SettingsFileGuard::standaloneLimits() },
+    { "editor", SettingsFileGuard::editorLimits() },
+};
+
+class SettingsFileGuardTest : public ::testing::Test
+{
+protected:
+    // The options JUCE's programs use, for a file in the scratch folder: both of JUCE's files are that one.
+    juce::PropertiesFile::Options options() const
+    {
+        juce::PropertiesFile::Options o;
+        o.applicationName = "Vandrel";
+        o.filenameSuffix = "settings";
+        o.folderName = folder.getFullPathName();
+        o.storageFormat = juce::PropertiesFile::storeAsXML;
+        o.millisecondsBeforeSaving = -1;
+        return o;
+    }
+
+    TemporaryFolder scratch { "settings-guard" };
+    const juce::File folder = scratch.folder;
+    const juce::File file = folder.getChildFile ("Vandrel.settings");
+    const juce::File damaged = folder.getChildFile ("Vandrel.settings.damaged");
+};
+
+// The largest state the plug-in writes: every text at its bound in the character that escapes worst.
+juce::MemoryBlock largestStateWritten()
+{
+    VandrelAudioProcessor processor;
+    const juce::String worst (juce::CharPointer_UTF8 ("\xf4\x8f\xbf\xbf"));
+    processor.presetsHandler.setProgramName (juce::String::repeatedString (worst, StateBlob::maxProgramNameLength));
+    processor.presetsHandler.setProgramDescription (
+        juce::String::repeatedString (worst, StateBlob::maxDescriptionLength), false);
+    setAllAwayFromDefaults (processor);
+    processor.presetsHandler.deliverPendingChanges();
+    return stateOf (processor);
+}
+
+// The largest block the plug-in reads as a state.
+juce::MemoryBlock largestStateRead()
+{
+    juce::MemoryBlock block ((size_t) StateBlob::maxBytes);
+    juce::Random random (25);
+    random.fillBitsRandomly (block.getData(), block.getSize());
+    return block;
+}
+
+// An audio set-up as JUCE's device manager writes it, with a thousand MIDI inputs whose names are
+// written as references.
+std::unique_ptr<juce::XmlElement> audioSetup()
+{
+    auto setup = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    setup->setAttribute ("deviceType", "ALSA");
+    setup->setAttribute ("audioOutputDeviceName", "HDA Intel PCH; Direct hardware device without any conversions");
+    setup->setAttribute ("audioInputDeviceName", "HDA Intel PCH; Direct hardware device without any conversions");
+    setup->setAttribute ("audioDeviceRate", 48000.0);
+    setup->setAttribute ("audioDeviceBufferSize", 512);
+    setup->setAttribute ("audioDeviceInChans", "11");
+    setup->setAttribute ("audioDeviceOutChans", "11");
+    for (int i = 0; i < 1000; ++i)
+    {
+        auto* input = setup->createNewChildElement ("MIDIINPUT");
+        input->setAttribute ("name", juce::String (juce::CharPointer_UTF8 ("Ger\xc3\xa4t \xe2\x80\x9c"))
+                                         + juce::String (i) + "\"");
+        input->setAttribute ("identifier", "/dev/snd/midiC" + juce::String (i) + "D0");
+    }
+    setup->setAttribute ("defaultMidiOutput", "");
+    setup->setAttribute ("defaultMidiOutputDevice", "");
+    return setup;
+}
+} // namespace
+
+TEST_F (SettingsFileGuardTest, DamagedFilesAreMovedAsideWhole)
+{
+    for (const auto& kind : kinds)
+    {
+        for (const auto& c : DamagedSettings::cases())
+        {
+            SCOPED_TRACE (std::string (kind.name) + ": " + c.name);
+            DamagedSettings::write (file, c.text);
+            DamagedSettings::write (damaged, "an older one");
+
+            EXPECT_EQ (SettingsFileGuard::check (file, kind.limits), Verdict::movedAside);
+
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (DamagedSettings::contentOf (damaged) == c.text);
+        }
+    }
+}
+
+// Both of JUCE's files as its standalone holder and the editor write them, at their largest.
+TEST_F (SettingsFileGuardTest, WhatJuceWritesPassesAndIsReadBack)
+{
+    const juce::String path = "/home/" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 4090);
+    const auto setup = audioSetup();
+    const struct
+    {
+        const char* name;
+        const BoundedXml::Limits& limits;
+        juce::MemoryBlock state; // none for the editor's file
+    } cases[] = {
+        { "standalone, the largest state written", SettingsFileGuard::standaloneLimits(), largestStateWritten() },
+        { "standalone, the largest state read", SettingsFileGuard::standaloneLimits(), largestStateRead() },
+        { "editor", SettingsFileGuard::editorLimits(), {} },
+    };
+    ASSERT_GT (cases[0].state.getSize(), 20000u);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool standalone = ! c.state.isEmpty();
+        file.deleteFile();
+        {
+            juce::PropertiesFile written (file, options());
+            if (standalone)
+            {
+                written.setValue ("filterState", c.state.toBase64Encoding());
+                written.setValue ("audioSetup", setup.get());
+                written.setValue ("shouldMuteInput", true);
+                written.setValue ("lastStateFile", path);
+                written.setValue ("windowX", -12000);
+                written.setValue ("windowY", 249);
+            }
+            written.setValue ("sizeRatio", 0.849056601524353);
+            ASSERT_TRUE (written.save());
+        }
+        const auto before = DamagedSettings::contentOf (file);
+
+        EXPECT_EQ (SettingsFileGuard::check (file, c.limits), Verdict::passed);
+
+        EXPECT_TRUE (DamagedSettings::contentOf (file) == before);
+        EXPECT_FALSE (damaged.exists());
+        juce::PropertiesFile read (file, options());
+        EXPECT_EQ (read.getDoubleValue ("sizeRatio"), 0.849056601524353);
+        if (standalone)
+        {
+            juce::MemoryBlock state;
+            EXPECT_TRUE (state.fromBase64Encoding (read.getValue ("filterState")));
+            EXPECT_TRUE (state == c.state);
+            const auto readSetup = read.getXmlValue ("audioSetup");
+            ASSERT_NE (readSetup, nullptr);
+            EXPECT_TRUE (readSetup->isEquivalentTo (setup.get(), false));
+            EXPECT_EQ (read.getValue ("lastStateFile"), path);
+            EXPECT_EQ (read.getIntValue ("windowX"), -12000);
+        }
+    }
+}
+
+TEST_F (SettingsFileGuardTest, AMissingFileStaysMissing)
+{
+    EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::editorLimits()), Verdict::absent);
+    EXPECT_FALSE (file.exists());
+    EXPECT_FALSE (damaged.exists());
+    EXPECT_TRUE (SettingsFileGuard::checkFilesOf (options(), SettingsFileGuard::editorLimits()));
+}
+
+// Opening a pipe would wait for a writer; a folder in the file's place keeps JUCE from saving.
+TEST_F (SettingsFileGuardTest, AnythingButARegularFileIsMovedAsideUnread)
+{
+    ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::editorLimits()), Verdict::movedAside);
+    EXPECT_FALSE (file.exists());
+
+    damaged.deleteFile();
+    ASSERT_TRUE (file.getChildFile ("inside").create());
+    EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::editorLimits()), Verdict::movedAside);
+    EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (damaged.getChildFile ("inside").existsAsFile());
+}
+
+// A folder where the damaged copy goes: the file stays, and JUCE must not open it.
+TEST_F (SettingsFileGuardTest, AFileThatCannotBeMovedIsRefusedAndLeftAsItWas)
+{
+    ASSERT_TRUE (damaged.getChildFile ("inside").create());
+    const auto text = DamagedSettings::cases().front().text;
+    DamagedSettings::write (file, text);
+
+    EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::standaloneLimits()), Verdict::refused);
+    EXPECT_FALSE (SettingsFileGuard::checkFilesOf (options(), SettingsFileGuard::standaloneLimits()));
+
+    EXPECT_TRUE (DamagedSettings::contentOf (file) == text);
+    EXPECT_TRUE (damaged.getChildFile ("inside").existsAsFile());
+}

@@ -1,0 +1,233 @@
+#include <cctype>
+#include <gtest/gtest.h>
+
+#include "engine/VandrelAudioProcessor.h"
+#include "engine/platform/SettingsFileGuard.h"
+#include "support/ComponentHarness.h"
+#include "support/DamagedSettings.h"
+#include "support/ScratchHome.h"
+#include "support/StartedProgram.h"
+#include "support/XDisplay.h"
+
+// The built standalone program, started as a user starts it (under the test's scratch HOME), with
+// its settings files in every state: it must always open its window, and come up at its defaults
+// when a file is damaged.
+namespace
+{
+using Verdict = SettingsFileGuard::Verdict;
+
+juce::File configFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+}
+
+juce::File standaloneFile()
+{
+    return configFolder().getChildFile ("Vandrel.settings");
+}
+
+juce::File editorFile()
+{
+    return configFolder().getChildFile ("Vandrel/Vandrel.settings");
+}
+
+// Only a hang takes this long: the window shows within a second.
+constexpr int hangGuardMs = 60000;
+
+// JUCE's standalone window: the editor and a 4-pixel border on each side.
+constexpr int windowWidthAtFullSize = 1060 + 2 * 4;
+
+struct Run
+{
+    bool showedWindow = false;
+    int windowWidth = 0;
+    juce::String ending;
+    juce::String output;
+};
+
+// Starts the program, waits for its window, closes it as the user does (the program then saves its
+// state and settings) and waits for it to end.
+Run startAndClose()
+{
+    const auto outputFile = ComponentHarness::scratchFolder().getChildFile ("standalone-output.txt");
+    Run run;
+    {
+        StartedProgram program ({ VANDREL_STANDALONE_PROGRAM }, outputFile);
+        if (program.pid() == 0)
+            return { false, 0, "not started", {} };
+
+        unsigned long window = 0;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) hangGuardMs;
+        while (window == 0 && ! program.ending().has_value() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            juce::Thread::sleep (10);
+            window = XDisplay::windowOfProcess (program.pid());
+        }
+
+        if (window != 0)
+        {
+            run.showedWindow = true;
+            run.windowWidth = XDisplay::windowWidth (window);
+            XDisplay::sendDeleteWindow (window);
+        }
+        run.ending = program.waitForEnding (window != 0 ? hangGuardMs : 0).value_or ("still running");
+    }
+    run.output = outputFile.loadFileAsString();
+    return run;
+}
+
+juce::MemoryBlock defaultState()
+{
+    VandrelAudioProcessor processor;
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+// The state the program saved in its settings file; empty when there is none.
+juce::MemoryBlock savedState()
+{
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    const juce::PropertiesFile settings (standaloneFile(), options);
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (settings.getValue ("filterState"));
+    return state;
+}
+
+class StandaloneSettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VANDREL_SKIP_WITHOUT_DISPLAY();
+        // Only ever a scratch HOME's files.
+        ASSERT_TRUE (ScratchHome::holds (standaloneFile())) << standaloneFile().getFullPathName();
+        configFolder().deleteRecursively();
+    }
+};
+
+// Built once: the cases hold megabytes.
+const std::vector<DamagedSettings::Case>& damages()
+{
+    static const auto all = DamagedSettings::cases();
+    return all;
+}
+
+struct Damage
+{
+    bool inStandaloneFile;
+    size_t caseIndex;
+};
+
+class DamagedSettingsTest : public StandaloneSettingsTest, public testing::WithParamInterface<Damage>
+{
+};
+
+std::vector<Damage> everyDamage()
+{
+    std::vector<Damage> all;
+    for (const bool inStandaloneFile : { true, false })
+        for (size_t i = 0; i < damages().size(); ++i)
+            all.push_back ({ inStandaloneFile, i });
+    return all;
+}
+
+std::string nameOf (const testing::TestParamInfo<Damage>& info)
+{
+    std::string name = info.param.inStandaloneFile ? "StandaloneFile" : "EditorFile";
+    bool wordStart = true;
+    for (const auto c : std::string (damages()[info.param.caseIndex].name))
+    {
+        const auto letter = std::isalnum ((unsigned char) c) != 0;
+        if (letter)
+            name += wordStart ? (char) std::toupper ((unsigned char) c) : c;
+        wordStart = ! letter;
+    }
+    return name;
+}
+} // namespace
+
+// Each damaged file is kept aside and the program starts at its defaults; closing it writes fresh files.
+TEST_P (DamagedSettingsTest, IsKeptAsideAndTheProgramStartsAtItsDefaults)
+{
+    const auto file = GetParam().inStandaloneFile ? standaloneFile() : editorFile();
+    const auto& damage = damages()[GetParam().caseIndex];
+    DamagedSettings::write (file, damage.text);
+
+    const auto run = startAndClose();
+
+    ASSERT_TRUE (run.showedWindow) << run.ending << "\n" << run.output;
+    EXPECT_EQ (run.ending, "exit 0") << run.output;
+    EXPECT_TRUE (DamagedSettings::contentOf (SettingsFileGuard::damagedCopyOf (file)) == damage.text);
+    EXPECT_EQ (run.windowWidth, windowWidthAtFullSize);
+    EXPECT_EQ (SettingsFileGuard::check (standaloneFile(), SettingsFileGuard::standaloneLimits()), Verdict::passed);
+    EXPECT_TRUE (savedState() == defaultState());
+}
+
+INSTANTIATE_TEST_SUITE_P (EachKind, DamagedSettingsTest, testing::ValuesIn (everyDamage()), nameOf);
+
+// Files as the program and the editor write them are read, and nothing is moved aside.
+TEST_F (StandaloneSettingsTest, GoodFilesAreRead)
+{
+    VandrelAudioProcessor processor;
+    processor.parameters.getParameter ("drywet")->setValueNotifyingHost (0.3f);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile standalone (standaloneFile(), options);
+        standalone.setValue ("filterState", state.toBase64Encoding());
+        standalone.setValue ("shouldMuteInput", true);
+        ASSERT_TRUE (standalone.save());
+        juce::PropertiesFile editor (editorFile(), options);
+        editor.setValue ("sizeRatio", 1.5);
+        ASSERT_TRUE (editor.save());
+    }
+
+    const auto run = startAndClose();
+
+    ASSERT_TRUE (run.showedWindow) << run.ending << "\n" << run.output;
+    EXPECT_EQ (run.ending, "exit 0") << run.output;
+    EXPECT_EQ (run.windowWidth, 1590 + windowWidthAtFullSize - 1060);
+    EXPECT_TRUE (savedState() == state);
+    EXPECT_FALSE (SettingsFileGuard::damagedCopyOf (standaloneFile()).exists());
+    EXPECT_FALSE (SettingsFileGuard::damagedCopyOf (editorFile()).exists());
+}
+
+// JUCE's holder would make a block of whatever length the saved state gives: the state is dropped,
+// the rest of the file kept.
+TEST_F (StandaloneSettingsTest, ASavedStateOfADamagedLengthIsDropped)
+{
+    for (const auto* length : { "-1", "2000000000", "99999999999" })
+    {
+        SCOPED_TRACE (length);
+        configFolder().deleteRecursively();
+        DamagedSettings::write (standaloneFile(),
+                                "<PROPERTIES><VALUE name=\"filterState\" val=\"" + std::string (length)
+                                    + ".AAAA\"/><VALUE name=\"lastStateFile\" val=\"/kept\"/></PROPERTIES>");
+
+        const auto run = startAndClose();
+
+        ASSERT_TRUE (run.showedWindow) << run.ending << "\n" << run.output;
+        EXPECT_EQ (run.ending, "exit 0") << run.output;
+        EXPECT_FALSE (SettingsFileGuard::damagedCopyOf (standaloneFile()).exists());
+        EXPECT_TRUE (savedState() == defaultState());
+        EXPECT_TRUE (standaloneFile().loadFileAsString().contains ("\"/kept\""));
+    }
+}
+
+// Where a damaged file cannot be moved aside, the program runs without it and leaves it as it was.
+TEST_F (StandaloneSettingsTest, ADamagedFileThatCannotBeMovedIsLeftAlone)
+{
+    ASSERT_TRUE (SettingsFileGuard::damagedCopyOf (standaloneFile()).getChildFile ("inside").create());
+    const auto& text = damages().front().text;
+    DamagedSettings::write (standaloneFile(), text);
+
+    const auto run = startAndClose();
+
+    ASSERT_TRUE (run.showedWindow) << run.ending << "\n" << run.output;
+    EXPECT_EQ (run.ending, "exit 0") << run.output;
+    EXPECT_TRUE (DamagedSettings::contentOf (standaloneFile()) == text);
+}

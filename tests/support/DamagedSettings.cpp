@@ -1,0 +1,80 @@
+#include "support/DamagedSettings.h"
+
+namespace DamagedSettings
+{
+namespace
+{
+const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
+
+std::string repeated (const std::string& piece, int count)
+{
+    std::string text;
+    text.reserve (piece.size() * (size_t) count);
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+std::string oneValue (const std::string& value)
+{
+    return header + "<PROPERTIES>\n  <VALUE name=\"filterState\" val=\"" + value + "\"/>\n</PROPERTIES>\n";
+}
+
+// Each level refers ten times to the one below. JUCE expands them without limit: two levels take
+// gigabytes, three never end.
+std::string entities (int levels, const std::string& key)
+{
+    std::string declarations = "<!ENTITY lol0 \"lol\" >";
+    for (int level = 1; level < levels; ++level)
+        declarations += " <!ENTITY lol" + std::to_string (level) + " \""
+                        + repeated ("&lol" + std::to_string (level - 1) + ";", 10) + "\" >";
+    return "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [ " + declarations + " ]><PROPERTIES><VALUE name=\"" + key
+           + "\" val=\"&lol" + std::to_string (levels - 1) + ";\"/></PROPERTIES>";
+}
+
+// What JUCE's standalone holder writes, as far as a crash while writing left it.
+std::string cutShort()
+{
+    const auto whole =
+        header
+        + "<PROPERTIES>\n  <VALUE name=\"windowX\" val=\"429\"/>\n  <VALUE name=\"windowY\" val=\"249\"/>\n"
+          "  <VALUE name=\"shouldMuteInput\" val=\"1\"/>\n  <VALUE name=\"filterState\" val=\"1864."
+        + repeated ("VC2!AAAAzHjaxVbbbtswDP0Vw8+", 40) + "\"/>\n</PROPERTIES>\n";
+    return whole.substr (0, whole.size() / 2);
+}
+} // namespace
+
+std::vector<Case> cases()
+{
+    return {
+        { "200,000 nested elements",
+          header + "<PROPERTIES>" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</PROPERTIES>" },
+        { "nested deeper than JUCE writes",
+          header + "<PROPERTIES>" + repeated ("<a>", 64) + repeated ("</a>", 64) + "</PROPERTIES>" },
+        { "entities taking gigabytes", entities (2, "sizeRatio") },
+        { "entities three levels deep", entities (3, "filterState") },
+        { "2 MB of character references cut short", oneValue (repeated ("&#", 1000000)) },
+        { "a long value with many references", oneValue (repeated ("A", 1400000) + repeated ("&#1114111;", 16384)) },
+        { "cut short while writing", cutShort() },
+        { "empty after a full disk", "" },
+        { "zero bytes after a bad sync", std::string (4096, '\0') },
+        { "larger than any settings file", oneValue (repeated ("A", 4 << 20)) },
+    };
+}
+
+void write (const juce::File& file, const std::string& text)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    out.write (text.data(), text.size());
+}
+
+std::string contentOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+        return "(missing)";
+    return { static_cast<const char*> (data.getData()), data.getSize() };
+}
+} // namespace DamagedSettings
