@@ -130,16 +130,28 @@ protected:
             << programDescription();
     }
 
-    // The user turns to another program's window (the DAW's own, say), which the window manager
-    // activates: the editor's window loses the keyboard focus.
-    void leaveForAnotherWindow()
+    // Another program's window (the DAW's own, say) below the editor's.
+    void showOtherWindow()
     {
         otherWindow.setBounds (windowPosition.x, windowPosition.y + 600, 300, 100);
         otherWindow.addToDesktop (0);
         otherWindow.setVisible (true);
+    }
+
+    // The other window takes the keyboard focus, as when the window manager activates it.
+    void giveOtherWindowTheFocus()
+    {
+        XDisplay::setFocus ((unsigned long) (juce::pointer_sized_uint) otherWindow.getPeer()->getNativeHandle());
+    }
+
+    // The user turns to another program's window, which the window manager activates: the
+    // editor's window loses the keyboard focus.
+    void leaveForAnotherWindow()
+    {
+        showOtherWindow();
         // The pointer arrives in it once the window manager has put it on the screen.
         ASSERT_TRUE (ComponentHarness::movePointerTo (windowPosition + juce::Point<int> (150, 650)));
-        XDisplay::setFocus ((unsigned long) (juce::pointer_sized_uint) otherWindow.getPeer()->getNativeHandle());
+        giveOtherWindowTheFocus();
         ASSERT_TRUE (ComponentHarness::pumpUntil ([this] { return otherWindow.getPeer()->isFocused(); }, 5000));
         ComponentHarness::pumpMessages (settleMs);
     }
@@ -346,6 +358,48 @@ TEST_F (HostEditorTest, AClickIntoTheUsersOwnDescriptionPlacesTheCaretWhereItLan
 
     EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return programDescription() == "typed words too"; }, 3000))
         << programDescription();
+}
+
+// Ardour's plug-in window, activated by the window manager for the same click, can take the
+// keyboard focus back just after the plug-in took it for the click: what the user types still
+// reaches the field clicked.
+TEST_F (HostEditorTest, TypingReachesTheClickedFieldWhenTheHostTakesTheFocusJustAfterTheClick)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pluginHasDrawn());
+    showOtherWindow();
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    const auto clickThenLoseTheFocus = [this, window] (int x, int y) {
+        clickAt (x, y);
+        // The plug-in has taken the focus for the click; its release follows.
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([window] { return XDisplay::focusIsWithin (window); }, 5000));
+        ComponentHarness::pumpMessages (50);
+        giveOtherWindowTheFocus();
+        ComponentHarness::pumpUntil ([window] { return XDisplay::focusIsWithin (window); }, 3000);
+    };
+
+    {
+        SCOPED_TRACE ("the description line");
+        clickThenLoseTheFocus (300, 512);
+        // The click selected the system's own description: typing replaces it.
+        XDisplay::typeText ("typed words");
+        EXPECT_TRUE (ComponentHarness::pumpUntil ([this] { return programDescription() == "typed words"; }, 3000))
+            << programDescription();
+    }
+    {
+        SCOPED_TRACE ("a knob's value box");
+        // The Feedback knob's value box shows while the pointer rests on the knob.
+        ASSERT_TRUE (ComponentHarness::movePointerTo (windowPosition + juce::Point<int> (660, 200)));
+        ComponentHarness::pumpMessages (valueBoxWaitMs);
+        clickThenLoseTheFocus (660, 280);
+        XDisplay::typeText ("0.25");
+        XDisplay::pressKey ("Return");
+        EXPECT_TRUE (
+            ComponentHarness::pumpUntil ([this] { return std::abs (plainValue ("feedback") - 0.25f) < 1.0e-4f; }, 3000))
+            << plainValue ("feedback");
+    }
 }
 
 // In a DAW Space is the transport key: a click on a control must leave no key to the editor.

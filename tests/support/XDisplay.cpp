@@ -6,7 +6,9 @@
 #include <X11/extensions/XTest.h>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace XDisplay
 {
@@ -307,6 +309,36 @@ void setFocus (unsigned long window)
     if (auto* display = connection().display)
     {
         XSetInputFocus (display, (Window) window, RevertToParent, CurrentTime);
+        XSync (display, False);
+    }
+}
+
+unsigned long createWindow (int x, int y, int width, int height)
+{
+    auto* display = connection().display;
+    if (display == nullptr)
+        return 0;
+
+    const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, (unsigned int) width,
+                                             (unsigned int) height, 0, 0, 0);
+    XMapWindow (display, window);
+    // A window manager maps it in its own time; the focus can go only to a viewable window.
+    for (int attempt = 0; attempt < 500; ++attempt)
+    {
+        XWindowAttributes attributes {};
+        XSync (display, False);
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    return (unsigned long) window;
+}
+
+void destroyWindow (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XDestroyWindow (display, (Window) window);
         XSync (display, False);
     }
 }

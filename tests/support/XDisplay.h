@@ -56,6 +56,11 @@ void moveWindow (unsigned long window, int x, int y);
 // Gives a window the keyboard focus, as a window manager does when the user activates it.
 void setFocus (unsigned long window);
 
+// A plain top-level window of this connection's, mapped at a root-window position: another
+// program's window, which reads no keys (those it gets are lost). Gone with destroyWindow.
+unsigned long createWindow (int x, int y, int width, int height);
+void destroyWindow (unsigned long window);
+
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
 
