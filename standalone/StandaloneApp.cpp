@@ -64,7 +64,7 @@ juce::PropertySet* StandaloneApp::checkedSettings()
 
 void StandaloneApp::initialise (const juce::String&)
 {
-    mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
+    mainWindow = std::make_unique<StandaloneWindow> (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
         checkedSettings(), false);

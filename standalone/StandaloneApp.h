@@ -1,14 +1,11 @@
 #pragma once
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "standalone/StandaloneWindow.h"
 
 // The standalone program: JUCE's own standalone application (StandaloneFilterApp, same settings file
 // ~/.config/Vandrel.settings, same window and behaviour), except that the settings file goes through
-// the bounded walk before JUCE opens it. JUCE's application is left out of the build
-// (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP).
+// the bounded walk before JUCE opens it and the window loads a saved state as a preset
+// (StandaloneWindow). JUCE's application is left out of the build (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP).
 class StandaloneApp : public juce::JUCEApplication
 {
 public:
@@ -29,5 +26,5 @@ private:
 
     juce::PropertiesFile::Options options;
     juce::ApplicationProperties appProperties;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<StandaloneWindow> mainWindow;
 };

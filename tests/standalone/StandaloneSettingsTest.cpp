@@ -6,8 +6,9 @@
 #include "support/ComponentHarness.h"
 #include "support/DamagedSettings.h"
 #include "support/ScratchHome.h"
-#include "support/StartedProgram.h"
 #include "support/XDisplay.h"
+
+#include "StandaloneProgram.h"
 
 // The built standalone program, started as a user starts it (under the test's scratch HOME), with
 // its settings files in every state: it must always open its window, and come up at its defaults
@@ -18,21 +19,18 @@ using Verdict = SettingsFileGuard::Verdict;
 
 juce::File configFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+    return StandaloneProgram::configFolder();
 }
 
 juce::File standaloneFile()
 {
-    return configFolder().getChildFile ("Vandrel.settings");
+    return StandaloneProgram::settingsFile();
 }
 
 juce::File editorFile()
 {
-    return configFolder().getChildFile ("Vandrel/Vandrel.settings");
+    return StandaloneProgram::editorSettingsFile();
 }
-
-// Only a hang takes this long: the window shows within a second.
-constexpr int hangGuardMs = 60000;
 
 // JUCE's standalone window: the editor and a 4-pixel border on each side.
 constexpr int windowWidthAtFullSize = 1060 + 2 * 4;
@@ -49,30 +47,12 @@ struct Run
 // state and settings) and waits for it to end.
 Run startAndClose()
 {
-    const auto outputFile = ComponentHarness::scratchFolder().getChildFile ("standalone-output.txt");
+    StandaloneProgram program;
     Run run;
-    {
-        StartedProgram program ({ VANDREL_STANDALONE_PROGRAM }, outputFile);
-        if (program.pid() == 0)
-            return { false, 0, "not started", {} };
-
-        unsigned long window = 0;
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) hangGuardMs;
-        while (window == 0 && ! program.ending().has_value() && juce::Time::getMillisecondCounter() < deadline)
-        {
-            juce::Thread::sleep (10);
-            window = XDisplay::windowOfProcess (program.pid());
-        }
-
-        if (window != 0)
-        {
-            run.showedWindow = true;
-            run.windowWidth = XDisplay::windowWidth (window);
-            XDisplay::sendDeleteWindow (window);
-        }
-        run.ending = program.waitForEnding (window != 0 ? hangGuardMs : 0).value_or ("still running");
-    }
-    run.output = outputFile.loadFileAsString();
+    run.showedWindow = program.window() != 0;
+    run.windowWidth = run.showedWindow ? XDisplay::windowWidth (program.window()) : 0;
+    run.ending = program.close();
+    run.output = program.output();
     return run;
 }
 
@@ -84,15 +64,9 @@ juce::MemoryBlock defaultState()
     return state;
 }
 
-// The state the program saved in its settings file; empty when there is none.
 juce::MemoryBlock savedState()
 {
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    const juce::PropertiesFile settings (standaloneFile(), options);
-    juce::MemoryBlock state;
-    state.fromBase64Encoding (settings.getValue ("filterState"));
-    return state;
+    return StandaloneProgram::savedState();
 }
 
 class StandaloneSettingsTest : public testing::Test

@@ -232,6 +232,17 @@ int windowWidth (unsigned long window)
     return attributes.width;
 }
 
+std::optional<Position> positionOf (unsigned long window)
+{
+    auto* display = connection().display;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (display == nullptr
+        || XTranslateCoordinates (display, (Window) window, DefaultRootWindow (display), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return Position { x, y };
+}
+
 void clickAt (int x, int y)
 {
     if (auto* display = connection().display)
@@ -390,5 +401,66 @@ bool focusIsWithin (unsigned long window)
         w = parent;
     }
     return false;
+}
+
+namespace
+{
+void collectWindowsOf (Display* display, Window parentWindow, int pid, int levels, std::vector<unsigned long>& found)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, parentWindow, &root, &parent, &children, &count) == 0)
+        return;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+            continue;
+        if (belongsTo (display, children[i], pid))
+            found.push_back (children[i]);
+        else if (levels > 1)
+            collectWindowsOf (display, children[i], pid, levels - 1, found);
+    }
+    if (children != nullptr)
+        XFree (children);
+}
+} // namespace
+
+std::vector<unsigned long> windowsOfProcess (int pid)
+{
+    std::vector<unsigned long> found;
+    if (auto* display = connection().display)
+    {
+        XSync (display, False);
+        collectWindowsOf (display, DefaultRootWindow (display), pid, 2, found);
+    }
+    return found;
+}
+
+std::string titleOf (unsigned long window)
+{
+    auto* display = connection().display;
+    XTextProperty property {};
+    if (display == nullptr || XGetWMName (display, (Window) window, &property) == 0 || property.value == nullptr)
+        return {};
+    std::string title (reinterpret_cast<const char*> (property.value), property.nitems);
+    XFree (property.value);
+    return title;
+}
+
+void nudge (unsigned long window)
+{
+    if (auto* display = connection().display)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (display, "_VANDREL_TEST_NUDGE", False);
+        event.xclient.format = 32;
+        XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XFlush (display);
+    }
 }
 } // namespace XDisplay

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 // The X server under the editor tests (Xvfb; a window manager only where a test starts one),
 // reached through a connection of our own. Kept apart from JUCE's headers: Xlib's macros clash with JUCE's names.
@@ -27,6 +29,14 @@ unsigned long windowOfProcess (int pid);
 
 // The width of a window, without its border.
 int windowWidth (unsigned long window);
+
+// Where a window's top-left corner is on the screen (root-window coordinates); none for no such window.
+struct Position
+{
+    int x = 0;
+    int y = 0;
+};
+std::optional<Position> positionOf (unsigned long window);
 
 // What a window manager sends a window whose close button the user clicked (ICCCM's WM_DELETE_WINDOW).
 void sendDeleteWindow (unsigned long window);
@@ -70,4 +80,17 @@ std::optional<int> viewableWindowsTitled (const char* title);
 
 // Whether the keyboard focus is on the window or on one inside it.
 bool focusIsWithin (unsigned long window);
+
+// The viewable windows whose _NET_WM_PID is the process's, at the top or inside a window manager's
+// frame: a program's main window, its menus and alerts.
+std::vector<unsigned long> windowsOfProcess (int pid);
+
+// A window's title (WM_NAME) of any text type, UTF-8 as JUCE sets it included; empty for none.
+std::string titleOf (unsigned long window);
+
+// Sends the window a client message of a type nobody uses. A JUCE program reads the X events that
+// arrived during one of its own round trips to the server only when another event wakes it, which a
+// desktop's steady traffic (pointer, window manager) does at once and a bare test server never: a
+// test waiting for another program's answer to its input sends these meanwhile.
+void nudge (unsigned long window);
 } // namespace XDisplay
