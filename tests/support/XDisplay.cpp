@@ -110,6 +110,23 @@ int countTitled (Display* display, Window window, const char* title)
 
 // Before main, so that the atoms exist whatever test first makes JUCE open its connection.
 const bool preparedAtStart = connection().display != nullptr;
+
+// A message of the window manager's protocols (WM_PROTOCOLS), as a window manager sends it.
+void sendWindowManagerProtocol (unsigned long window, const char* protocol)
+{
+    if (auto* display = connection().display)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (Window) window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, protocol, False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (display, (Window) window, False, NoEventMask, &event);
+        XSync (display, False);
+    }
+}
 } // namespace
 
 bool prepare()
@@ -154,18 +171,7 @@ std::optional<unsigned int> pixelAt (int x, int y)
 
 void sendDeleteWindow (unsigned long window)
 {
-    if (auto* display = connection().display)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = (Window) window;
-        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (display, (Window) window, False, NoEventMask, &event);
-        XSync (display, False);
-    }
+    sendWindowManagerProtocol (window, "WM_DELETE_WINDOW");
 }
 
 namespace
@@ -292,18 +298,7 @@ bool hasWindowManager()
 
 void sendTakeFocus (unsigned long window)
 {
-    if (auto* display = connection().display)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = (Window) window;
-        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_TAKE_FOCUS", False);
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent (display, (Window) window, False, NoEventMask, &event);
-        XSync (display, False);
-    }
+    sendWindowManagerProtocol (window, "WM_TAKE_FOCUS");
 }
 
 void moveWindow (unsigned long window, int x, int y)
