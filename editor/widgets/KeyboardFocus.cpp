@@ -30,6 +30,7 @@ void leaveToTextFields (juce::Component& root)
     for (auto* child : root.getChildren())
         leaveToTextFields (*child);
 }
+
 std::unique_ptr<juce::ComponentTraverser> traverserWithoutDefault()
 {
     return std::make_unique<TraverserWithoutDefault>();

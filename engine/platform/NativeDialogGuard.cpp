@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/NativePaths.h"
+
 namespace
 {
 constexpr const char* windowIdVariable = "WINDOWID";
@@ -21,18 +23,13 @@ struct ProcessStatus
 // /proc/<pid>/stat: "pid (name) state ppid ..."; the name may itself hold blanks and brackets.
 bool readStatus (pid_t pid, ProcessStatus& status)
 {
-    // One read call: /proc files report a size of 0, so JUCE's file reading would see them empty,
-    // and the read fails (ESRCH) when the process is reaped meanwhile, which C++ streams throw.
-    const auto fd = ::open (("/proc/" + std::to_string (pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char bytes[1024];
-    const auto numRead = ::read (fd, bytes, sizeof (bytes));
-    ::close (fd);
-    if (numRead <= 0)
+    // Not with JUCE's file reading, which trusts the size of 0 that /proc files report, nor a C++
+    // stream, which throws when the process is reaped meanwhile (the read fails with ESRCH).
+    juce::MemoryBlock bytes;
+    if (! NativePaths::readFile ("/proc/" + std::to_string (pid) + "/stat", 1024, bytes) || bytes.isEmpty())
         return false;
 
-    const auto text = juce::String::fromUTF8 (bytes, (int) numRead);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
     const auto nameStart = text.indexOfChar ('(');
     const auto nameEnd = text.lastIndexOfChar (')');
     if (nameStart < 0 || nameEnd < nameStart)

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/NativePaths.h"
 #include "engine/state/StateBlob.h"
 
 namespace
@@ -21,23 +22,13 @@ std::filesystem::path pathOf (const juce::File& file)
 
 bool passes (const juce::File& file, const BoundedXml::Limits& limits)
 {
-    juce::FileInputStream input (file);
-    if (input.failedToOpen())
+    // One byte past the limit tells a file that is too large, without reading the rest of it.
+    juce::MemoryBlock text;
+    if (! NativePaths::readFile (file.getFullPathName().toStdString(), limits.maxBytes + 1, text))
         return false;
 
-    // One byte past the limit tells a file that is too large, without reading the rest of it.
-    std::string text (limits.maxBytes + 1, '\0');
-    size_t length = 0;
-    while (length < text.size())
-    {
-        const auto chunk = (int) std::min (text.size() - length, (size_t) 1 << 20);
-        const auto got = input.read (text.data() + length, chunk);
-        if (got <= 0)
-            break;
-        length += (size_t) got;
-    }
-
-    return length <= limits.maxBytes && BoundedXml::prepare (text.data(), length, limits).has_value();
+    return text.getSize() <= limits.maxBytes
+           && BoundedXml::prepare (static_cast<const char*> (text.getData()), text.getSize(), limits).has_value();
 }
 } // namespace
 
