@@ -19,15 +19,15 @@ void addLoad (const std::string& name, const juce::MemoryBlock& blob)
     });
 }
 
-// Every load a state with attribute names of its own: the cost must stay that of the first.
-void addOwnNamesInARow()
+// Every load a state with names of its own: the cost must stay that of the first.
+void addOwnNamesInARow (const std::string& name, juce::MemoryBlock (*stateWithOwnNames)())
 {
-    benchmark::RegisterBenchmark ("state/own-attribute-names-in-a-row", [] (benchmark::State& state) {
+    benchmark::RegisterBenchmark (name.c_str(), [stateWithOwnNames] (benchmark::State& state) {
         VandrelAudioProcessor processor;
         for (auto _ : state)
         {
             state.PauseTiming();
-            const auto blob = HostileStates::withOwnAttributeNames (8095);
+            const auto blob = stateWithOwnNames();
             state.ResumeTiming();
             benchmark::DoNotOptimize (processor.loadState (blob.getData(), (int) blob.getSize()));
         }
@@ -91,7 +91,9 @@ void addAll()
         addLoad (std::string ("state/refused/") + c.name, c.blob);
     for (const auto& c : HostileStates::longTextCases())
         addLoad (std::string ("state/cut/") + c.name, c.blob);
-    addOwnNamesInARow();
+    addOwnNamesInARow ("state/own-attribute-names-in-a-row",
+                       [] { return HostileStates::withOwnAttributeNames (8095); });
+    addOwnNamesInARow ("state/own-element-names-in-a-row", [] { return HostileStates::withOwnElementNames (465); });
     addSettings();
 }
 } // namespace

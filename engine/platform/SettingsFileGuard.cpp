@@ -20,15 +20,68 @@ std::filesystem::path pathOf (const juce::File& file)
     return std::filesystem::u8path (file.getFullPathName().toRawUTF8());
 }
 
+// JUCE's PropertiesFile parses the root's start tag alone from the file's first block before it reads
+// the whole file (XmlDocument::getDocumentElementIfTagMatches).
+constexpr size_t juceFirstBlockBytes = 8192;
+
+// What PropertiesFile names a value's element and its text.
+constexpr const char* valueTag = "VALUE";
+constexpr const char* valueAttribute = "val";
+
+// The text JUCE keeps for a value, as PropertiesFile::loadAsXml builds it: a child element written
+// back as text, or the attribute.
+juce::String valueText (const juce::XmlElement& value)
+{
+    if (const auto* child = value.getFirstChildElement())
+        return child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return value.getStringAttribute (valueAttribute);
+}
+
+// Whether JUCE's parser may skip the character as white space (iswspace, in whatever locale).
+bool mayBeWhiteSpace (juce::juce_wchar c) noexcept
+{
+    return c <= 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200b) || c == 0x2028
+           || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
+bool mayBeParsedAsElement (const juce::String& text) noexcept
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (! mayBeWhiteSpace (*p))
+            return *p == '<';
+    return false;
+}
+
+// JUCE parses a value as XML when it is asked for one (the standalone's audio set-up) and for every
+// value whenever it saves the file: each value that could give an element goes through the walk too.
+bool valuesPass (const std::string& prepared, const BoundedXml::Limits& limits)
+{
+    const auto document = juce::parseXML (juce::String::fromUTF8 (prepared.data(), (int) prepared.size()));
+    if (document == nullptr)
+        return false;
+
+    auto valueLimits = limits;
+    valueLimits.rootStartTagWithin = 0; // parsed from a string, in one pass
+    for (const auto* value : document->getChildWithTagNameIterator (valueTag))
+    {
+        const auto text = valueText (*value);
+        if (mayBeParsedAsElement (text)
+            && ! BoundedXml::prepare (text.toRawUTF8(), text.getNumBytesAsUTF8(), valueLimits).has_value())
+            return false;
+    }
+    return true;
+}
+
 bool passes (const juce::File& file, const BoundedXml::Limits& limits)
 {
     // One byte past the limit tells a file that is too large, without reading the rest of it.
     juce::MemoryBlock text;
-    if (! NativePaths::readFile (file.getFullPathName().toStdString(), limits.maxBytes + 1, text))
+    if (! NativePaths::readFile (file.getFullPathName().toStdString(), limits.maxBytes + 1, text)
+        || text.getSize() > limits.maxBytes)
         return false;
 
-    return text.getSize() <= limits.maxBytes
-           && BoundedXml::prepare (static_cast<const char*> (text.getData()), text.getSize(), limits).has_value();
+    const auto prepared = BoundedXml::prepare (static_cast<const char*> (text.getData()), text.getSize(), limits);
+    return prepared.has_value() && valuesPass (*prepared, limits);
 }
 } // namespace
 
@@ -49,6 +102,10 @@ const BoundedXml::Limits& SettingsFileGuard::standaloneLimits()
         l.maxAttributes = 4096;
         // JUCE writes 15 names.
         l.maxAttributeNames = 64;
+        // JUCE writes 4: the file, a value, the device set-up, a MIDI input.
+        l.maxElementNames = 16;
+        // The longest, "defaultMidiOutputDevice", has 23 characters.
+        l.maxNameLength = 64;
         // JUCE writes each character outside printable ASCII as a reference: a path of 4096 characters
         // and the names of the devices.
         l.maxReferences = 16384;
@@ -56,6 +113,7 @@ const BoundedXml::Limits& SettingsFileGuard::standaloneLimits()
         l.maxValueLength = 0;
         // The longest text with references is a path (4096 bytes on Linux); the state has none.
         l.maxReferencedValueLength = 8192;
+        l.rootStartTagWithin = juceFirstBlockBytes;
         return l;
     }();
     return limits;
@@ -71,10 +129,14 @@ const BoundedXml::Limits& SettingsFileGuard::editorLimits()
         l.maxElements = 64;
         l.maxAttributes = 128;
         l.maxAttributeNames = 16;
+        // JUCE writes 2 ("PROPERTIES", "VALUE") and attributes "name" and "val".
+        l.maxElementNames = 8;
+        l.maxNameLength = 64;
         l.maxReferences = 1024;
         l.maxValueLength = 0;
         // The size alone keeps references cheap.
         l.maxReferencedValueLength = 0;
+        l.rootStartTagWithin = juceFirstBlockBytes;
         return l;
     }();
     return limits;

@@ -105,8 +105,8 @@ private:
         return true;
     }
 
-    // Comments and processing instructions, which JUCE skips wherever white space may stand.
-    // "<!" of any other kind is a DTD or worse.
+    // Comments, which JUCE skips wherever white space may stand. "<!" of any other kind is a DTD or
+    // worse, and "<?" a processing instruction, which JUCE skips as white space and then may rewind to.
     enum class Skipped
     {
         nothing,
@@ -114,27 +114,26 @@ private:
         refused
     };
 
-    Skipped skipCommentOrInstruction() noexcept
+    Skipped skipComment() noexcept
     {
         if (at ("<!--"))
         {
             pos += 4;
             return skipPast ("-->") ? Skipped::skipped : Skipped::refused;
         }
-        if (at ("<?"))
-        {
-            pos += 2;
-            return skipPast ("?>") ? Skipped::skipped : Skipped::refused;
-        }
-        return at ("<!") ? Skipped::refused : Skipped::nothing;
+        return at ("<!") || at ("<?") ? Skipped::refused : Skipped::nothing;
     }
 
+    // JUCE writes its XML declaration first, and nothing else before the root but white space.
     bool skipProlog() noexcept
     {
+        if (at ("<?xml") && size - pos > 5 && isSpace (text[pos + 5]) && ! skipPast ("?>"))
+            return false;
+
         for (;;)
         {
             skipSpaces();
-            const auto skipped = skipCommentOrInstruction();
+            const auto skipped = skipComment();
             if (skipped == Skipped::refused)
                 return false;
             if (skipped == Skipped::nothing)
@@ -205,17 +204,23 @@ private:
         return true;
     }
 
-    bool countAttribute (std::string_view name)
+    // A name JUCE will keep in its pool: within the length, and one of few.
+    bool countName (std::vector<std::string_view>& names, std::string_view name, int maxNames)
     {
-        if (++attributes > limits.maxAttributes)
+        if ((int) name.size() > limits.maxNameLength)
             return false;
-        for (const auto& known : attributeNames)
+        for (const auto& known : names)
             if (known == name)
                 return true;
-        if ((int) attributeNames.size() >= limits.maxAttributeNames)
+        if ((int) names.size() >= maxNames)
             return false;
-        attributeNames.push_back (name);
+        names.push_back (name);
         return true;
+    }
+
+    bool countAttribute (std::string_view name)
+    {
+        return ++attributes <= limits.maxAttributes && countName (attributeNames, name, limits.maxAttributeNames);
     }
 
     // After the opening quote. A value longer than the limit loses its rest, up to the closing quote.
@@ -267,7 +272,8 @@ private:
     {
         ++pos;
         const auto name = readName();
-        if (name.empty() || ++elements > limits.maxElements || (int) openElements.size() >= limits.maxDepth)
+        if (name.empty() || ++elements > limits.maxElements || (int) openElements.size() >= limits.maxDepth
+            || ! countName (elementNames, name, limits.maxElementNames))
             return Tag::refused;
 
         for (;;)
@@ -316,8 +322,14 @@ private:
     // From the root's '<' to the end of the root element.
     bool readElements()
     {
-        do
+        if (readStartTag() == Tag::refused || (limits.rootStartTagWithin > 0 && pos > limits.rootStartTagWithin))
+            return false;
+
+        while (! openElements.empty())
         {
+            if (pos >= size)
+                return false;
+
             if (text[pos] != '<')
             {
                 if (! (text[pos] == '&' ? readReference() : readCharacter()))
@@ -334,7 +346,7 @@ private:
                 if (! skipPast ("]]>"))
                     return false;
             }
-            else if (const auto skipped = skipCommentOrInstruction(); skipped != Skipped::nothing)
+            else if (const auto skipped = skipComment(); skipped != Skipped::nothing)
             {
                 if (skipped == Skipped::refused)
                     return false;
@@ -343,9 +355,9 @@ private:
             {
                 return false;
             }
-        } while (! openElements.empty() && pos < size);
+        }
 
-        return openElements.empty();
+        return true;
     }
 
     const unsigned char* text;
@@ -357,6 +369,7 @@ private:
     std::string prepared;
     std::vector<std::string_view> openElements;
     std::vector<std::string_view> attributeNames;
+    std::vector<std::string_view> elementNames;
     int elements = 0;
     int attributes = 0;
     int references = 0;

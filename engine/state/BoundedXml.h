@@ -8,10 +8,12 @@
 // The walk every XML text the program reads goes through before JUCE's parser sees it: states,
 // preset files and settings files. JUCE's parser recurses once per nesting level, expands DTD
 // entities without limit, grows a value a few bytes per reference (so a run of references costs
-// the square of its length), keeps every attribute name in a global pool, and can step past the end
-// of a text that stops inside a character reference. The walk allocates only the text it hands on,
-// takes time in proportion to the text, and refuses anything a document the program writes does not
-// hold: a DTD, a malformed reference, markup JUCE would guess at, too much of anything.
+// the square of its length), keeps every element and attribute name in a global pool, can step past
+// the end of a text that stops inside a character reference, and never gets past a processing
+// instruction followed by text inside an element (it skips it as white space, then rewinds to read
+// the text). The walk allocates only the text it hands on, takes time in proportion to the text, and
+// refuses anything a document the program writes does not hold: a DTD, a processing instruction, a
+// malformed reference, markup JUCE would guess at, too much of anything.
 class BoundedXml
 {
 public:
@@ -22,6 +24,10 @@ public:
         int maxElements = 0; // in the whole document
         int maxAttributes = 0; // in the whole document
         int maxAttributeNames = 0; // distinct names
+        // JUCE keeps element and attribute names in one global pool that only grows while they are in
+        // use: both are capped.
+        int maxElementNames = 0; // distinct names
+        int maxNameLength = 0; // of any element or attribute name, in bytes
         int maxReferences = 0; // entity and character references that reach the parser
         // Attribute values longer than this many characters are cut to it before parsing (their
         // references past the cut are not counted); 0 cuts nothing.
@@ -30,14 +36,19 @@ public:
         // cut): JUCE's parser copies the value read so far for each reference, so a long value with
         // many references costs seconds. 0 allows any length.
         int maxReferencedValueLength = 0;
+        // JUCE's PropertiesFile first parses only the root's start tag, from the file's first block of
+        // this many bytes, and reads past the block's end when the tag goes on beyond it: the tag must
+        // end within it. 0 when the text is parsed in one pass.
+        size_t rootStartTagWithin = 0;
     };
 
     // The text for JUCE's parser: the document from its start to the end of its root element, values
     // cut as the limits say, followed by room that no reader steps past. Nothing when refused:
     // malformed UTF-8 or a zero byte before the root ends, a DTD or any other "<!" than a comment or
-    // CDATA, a reference other than the five predefined entities and character references of
-    // 1..U+10FFFF (no surrogate), markup that is not well formed, an end tag not matching its start
-    // tag, no root, or any limit exceeded. A UTF-8 byte order mark at the start is skipped.
+    // CDATA, a processing instruction other than the XML declaration at the very start, a reference
+    // other than the five predefined entities and character references of 1..U+10FFFF (no
+    // surrogate), markup that is not well formed, an end tag not matching its start tag, no root, or
+    // any limit exceeded. A UTF-8 byte order mark at the start is skipped.
     static std::optional<std::string> prepare (const char* text, size_t numBytes, const Limits& limits);
 
     // prepare, then JUCE's parser: the root element, or null when refused or unparsable.

@@ -165,6 +165,9 @@ const BoundedXml::Limits& StateBlob::documentLimits()
         l.maxElements = 512;
         l.maxAttributes = 1024;
         l.maxAttributeNames = 32;
+        l.maxElementNames = 8;
+        // The longest name written is "ProgramDescription".
+        l.maxNameLength = 64;
         // Both texts at their longest, each character a reference, with room to spare.
         l.maxReferences = 4 * maxDescriptionLength;
         l.maxValueLength = maxDescriptionLength;

@@ -33,8 +33,8 @@ public:
     static juce::String boundedProgramName (const juce::String& name);
     static juce::String boundedDescription (const juce::String& text);
 
-    // What a state's document may hold: a real one has 47 elements on 2 levels, 94 attributes of 4
-    // names and references only in its two texts. Attribute values are cut to the longest text, so
+    // What a state's document may hold: a real one has 47 elements of 2 names on 2 levels, 94
+    // attributes of 4 names and references only in its two texts. Attribute values are cut to the longest text, so
     // that an old state with a longer one still loads (its texts cut) and JUCE's parser, whose cost
     // grows with the square of a value's references, sees at most that many in any value.
     static const BoundedXml::Limits& documentLimits();

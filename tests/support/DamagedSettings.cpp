@@ -32,6 +32,24 @@ std::string entities (int levels, const std::string& key)
            + "\" val=\"&lol" + std::to_string (levels - 1) + ";\"/></PROPERTIES>";
 }
 
+// A root start tag that goes on past the block JUCE's first pass reads (8,192 bytes), the block
+// ending in the middle of `tail`.
+std::string rootTagPastFirstBlock (const std::string& tail)
+{
+    auto text = header + "<PROPERTIES a=\"";
+    text += std::string (8192 - text.size(), 'A');
+    text.resize (8192 - tail.size() / 2); // the cut falls inside the tail
+    return text + tail + "\">\n  <VALUE name=\"sizeRatio\" val=\"1\"/>\n</PROPERTIES>\n";
+}
+
+std::string ownElementNames (int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<n" + std::to_string (i) + "/>";
+    return header + "<PROPERTIES>" + elements + "</PROPERTIES>\n";
+}
+
 // What JUCE's standalone holder writes, as far as a crash while writing left it.
 std::string cutShort()
 {
@@ -59,6 +77,17 @@ std::vector<Case> cases()
         { "empty after a full disk", "" },
         { "zero bytes after a bad sync", std::string (4096, '\0') },
         { "larger than any settings file", oneValue (repeated ("A", 4 << 20)) },
+        // JUCE's parser skips the instruction as white space, rewinds to read the text, and loops.
+        { "a processing instruction before text",
+          header + "<PROPERTIES>\n  <VALUE name=\"sizeRatio\" val=\"1\"/>\n<?p?>x</PROPERTIES>\n" },
+        // The same inside the audio set-up, which JUCE parses again as XML.
+        { "an audio set-up JUCE never gets out of",
+          header
+              + "<PROPERTIES>\n  <VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP deviceType=&quot;ALSA&quot;&gt;"
+                "&lt;?p?&gt;x&lt;/DEVICESETUP&gt;\"/>\n</PROPERTIES>\n" },
+        { "a root start tag cut inside a character", rootTagPastFirstBlock ("\xc3\xa9") },
+        { "a root start tag cut after \"&#x\"", rootTagPastFirstBlock ("&#x41;") },
+        { "2,047 element names", ownElementNames (2047) },
     };
 }
 

@@ -44,6 +44,14 @@ std::vector<Refused> refusedCases()
         { "463 nested elements", blobAround (juce::String::repeatedString ("<VandrelParameters>", 463)
                                              + juce::String::repeatedString ("</VandrelParameters>", 463)) },
         { "8,095 attribute names of its own", withOwnAttributeNames (8095) },
+        { "465 element names of its own", withOwnElementNames (465) },
+        { "an element name of 1,900 characters",
+          blobAround ("<VandrelParameters>" + paramEntry ("drywet", "0.1") + "<"
+                      + juce::String::repeatedString ("n", 1900) + "/></VandrelParameters>") },
+        // JUCE's parser skips the instruction as white space, rewinds to read the text, and loops.
+        { "a processing instruction before text",
+          blobAround ("<VandrelParameters ProgramName=\"N\"><?p?>x" + paramEntry ("drywet", "0.1")
+                      + "</VandrelParameters>") },
     };
 }
 
@@ -58,13 +66,31 @@ std::vector<LongTexts> longTextCases()
     };
 }
 
-juce::MemoryBlock withOwnAttributeNames (int count)
+namespace
+{
+// A prefix no earlier call gave.
+juce::String newPrefix()
 {
     static std::atomic<int> calls { 0 };
-    const auto prefix = "s" + juce::String (calls++) + "n";
+    return "s" + juce::String (calls++) + "n";
+}
+} // namespace
+
+juce::MemoryBlock withOwnAttributeNames (int count)
+{
+    const auto prefix = newPrefix();
     juce::MemoryOutputStream names;
     for (int i = 0; i < count; ++i)
         names << " " << prefix << i << "=\"\"";
     return blobAround ("<VandrelParameters" + names.toString() + "/>");
+}
+
+juce::MemoryBlock withOwnElementNames (int count)
+{
+    const auto prefix = newPrefix();
+    juce::MemoryOutputStream elements;
+    for (int i = 0; i < count; ++i)
+        elements << "<" << prefix << i << "/>";
+    return blobAround ("<VandrelParameters>" + elements.toString() + "</VandrelParameters>");
 }
 } // namespace HostileStates

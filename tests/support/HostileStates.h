@@ -3,8 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <vector>
 
-// States inside the size limit that JUCE's XML parser alone takes seconds over, reads past the end of
-// or recurses too deep on, and old states with texts longer than a state keeps today. Shared by the
+// States inside the size limit that JUCE's XML parser alone takes seconds over, reads past the end of,
+// recurses too deep on or never gets out of, and old states with texts longer than a state keeps today. Shared by the
 // tests and the benchmark that times their loads.
 namespace HostileStates
 {
@@ -31,7 +31,8 @@ struct LongTexts
 std::vector<Refused> refusedCases();
 std::vector<LongTexts> longTextCases();
 
-// A state with `count` attribute names no other state has (each call gives new ones): JUCE keeps
-// every attribute name it parses in a global pool.
+// A state with `count` attribute names, or element names, no other state has (each call gives new
+// ones): JUCE keeps every element and attribute name it parses in a global pool.
 juce::MemoryBlock withOwnAttributeNames (int count);
+juce::MemoryBlock withOwnElementNames (int count);
 } // namespace HostileStates

@@ -166,6 +166,42 @@ TEST_F (SettingsFileGuardTest, WhatJuceWritesPassesAndIsReadBack)
     }
 }
 
+// JUCE parses a value again as XML when it is asked for one, and on every save: a value that would
+// give an element must pass the walk, any other is only text.
+TEST_F (SettingsFileGuardTest, ValuesJuceWouldParseAsXmlAreWalkedToo)
+{
+    const juce::String ideographicSpace (juce::CharPointer_UTF8 ("\xe3\x80\x80"));
+    const struct
+    {
+        juce::String value;
+        bool passes;
+    } cases[] = {
+        { "<DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT name=\"a\"/></DEVICESETUP>", true },
+        { "/home/me/<?p?>x <b>.xml", true },
+        { "1.5", true },
+        { "<DEVICESETUP><?p?>x</DEVICESETUP>", false },
+        { " \n\t<a><?p?>x</a>", false },
+        { ideographicSpace + "<a><?p?>x</a>", false },
+        { "<!--c--><a/>", true },
+        { "<a>" + juce::String::repeatedString ("<b>", 20) + juce::String::repeatedString ("</b>", 20) + "</a>",
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        // Written as an attribute, as JUCE writes any value that does not parse.
+        juce::XmlElement properties ("PROPERTIES");
+        auto* value = properties.createNewChildElement ("VALUE");
+        value->setAttribute ("name", "audioSetup");
+        value->setAttribute ("val", c.value);
+        DamagedSettings::write (file, properties.toString().toStdString());
+        damaged.deleteFile();
+
+        EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::standaloneLimits()),
+                   c.passes ? Verdict::passed : Verdict::movedAside);
+    }
+}
+
 TEST_F (SettingsFileGuardTest, AMissingFileStaysMissing)
 {
     EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::editorLimits()), Verdict::absent);

@@ -13,6 +13,8 @@ BoundedXml::Limits smallLimits()
     limits.maxElements = 4;
     limits.maxAttributes = 4;
     limits.maxAttributeNames = 3;
+    limits.maxElementNames = 3;
+    limits.maxNameLength = 8;
     limits.maxReferences = 4;
     limits.maxValueLength = 0;
     limits.maxReferencedValueLength = 8;
@@ -38,12 +40,13 @@ TEST (BoundedXml, AcceptsWhatTheProgramWritesAndWhatJuceWouldReadTheSame)
         "<a/>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <a x=\"1\" y='2'><b z=\"&amp;&lt;&gt;&quot;&apos;\"/></a>",
         "<?xml version=\"1.0\"?>\n\n<a>\n  <b x=\"&#233;&#x10FFFF;&#1114111;&AMP;\"/>\n</a>\n",
-        "<!-- before --><a><!-- inside --><?pi x?><![CDATA[<not> & markup]]>text &#10; more</a >",
+        "<!-- before --><a><!-- inside --><![CDATA[<not> & markup]]>text &#10; more <!-- - --> end</a >",
         "\xef\xbb\xbf<a x=\"caf\xc3\xa9 \xf0\x9d\x84\x9e\"/>",
         "<a:b.c-d_e f:g=\"\"></a:b.c-d_e>",
     };
     auto limits = smallLimits();
     limits.maxReferences = 8;
+    limits.maxNameLength = 16;
     for (const auto* text : accepted)
     {
         SCOPED_TRACE (text);
@@ -89,6 +92,17 @@ TEST (BoundedXml, RefusesWhatJuceWouldParseBadlyOrAtAnyCost)
         { "UTF-8 cut short at the end", "<a>\xe2\x98" },
         { "a UTF-16 byte order mark", std::string ("\xff\xfe<\0a\0/\0>\0", 10) },
         { "a non-ASCII name", "<\xc3\xa9/>" },
+        // JUCE's parser skips a processing instruction as white space, then rewinds to before it to
+        // read the text after it, and never gets past it.
+        { "a processing instruction before text", "<a><?p?>x</a>" },
+        { "one between blanks before text", "<a> <?p?> x</a>" },
+        { "one after text and a comment", "<a>x<!--c--><?p?>y</a>" },
+        { "an XML declaration inside", "<a><?xml version=\"1.0\"?>x</a>" },
+        { "one before an element", "<a><?p?><b/></a>" },
+        { "one after the declaration", "<?xml version=\"1.0\"?><?p?><a/>" },
+        { "one instead of the declaration", "<?xml-stylesheet href=\"x\"?><a/>" },
+        { "the declaration after a comment", "<!--c--><?xml version=\"1.0\"?><a/>" },
+        { "the declaration after a blank", " <?xml version=\"1.0\"?><a/>" },
     };
     for (const auto& c : refused)
     {
@@ -126,6 +140,9 @@ TEST (BoundedXml, EachLimitHoldsExactly)
           "<a><b" + attributes (3, 3) + "/><b n3=\"\"/></a>" },
         { "references", "<a x=\"" + repeated ("&#65;", 3) + "\">&lt;</a>",
           "<a x=\"" + repeated ("&#65;", 3) + "\">&lt;&gt;</a>" },
+        { "distinct element names", "<a><b/><c/><a/></a>", "<a><b/><c/><d/></a>" },
+        { "length of an element name", "<abcdefgh/>", "<abcdefghi/>" },
+        { "length of an attribute name", "<a abcdefgh=\"\"/>", "<a abcdefghi=\"\"/>" },
         { "length of a value with a reference", "<a x=\"&amp;1234567\" y=\"" + repeated ("z", 100) + "\"/>",
           "<a x=\"12345678&amp;\"/>" },
     };
@@ -135,6 +152,36 @@ TEST (BoundedXml, EachLimitHoldsExactly)
         EXPECT_TRUE (prepare (c.atLimit, limits).has_value());
         EXPECT_FALSE (prepare (c.pastLimit, limits).has_value());
     }
+}
+
+// JUCE's settings files are read twice: first only the root's start tag, from a first block of the
+// file; a tag cut there is read past the end of that block.
+TEST (BoundedXml, TheRootStartTagEndsWithinTheFirstBlockWhenOneIsRead)
+{
+    auto limits = smallLimits();
+    limits.rootStartTagWithin = 20;
+
+    const struct
+    {
+        const char* name;
+        std::string atLimit;
+        std::string pastLimit;
+    } cases[] = {
+        { "a start tag", "<a x=\"0123456789ab\">y</a>", "<a x=\"0123456789abc\">y</a>" },
+        { "an empty root", "<a x=\"0123456789a\"/>", "<a x=\"0123456789ab\"/>" },
+        { "after a byte order mark", "\xef\xbb\xbf<a x=\"01234567\"/>", "\xef\xbb\xbf<a x=\"012345678\"/>" },
+        { "after a comment", "<!---->\n<a x=\"012\"/>", "<!---->\n<a x=\"0123\"/>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_EQ (c.atLimit.find ('>', c.atLimit.find ("<a")) + 1, 20u);
+        EXPECT_TRUE (prepare (c.atLimit, limits).has_value());
+        EXPECT_FALSE (prepare (c.pastLimit, limits).has_value());
+    }
+
+    // Only the root's own start tag: its children may lie anywhere.
+    EXPECT_TRUE (prepare ("<a><b x=\"0123456789abcdefgh\"/></a>", limits).has_value());
 }
 
 TEST (BoundedXml, LongValuesAreCutAndTheirRestIsNeitherCountedNorParsed)
