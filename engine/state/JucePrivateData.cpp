@@ -1,7 +1,10 @@
 #include "engine/state/JucePrivateData.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "engine/state/BoundedXml.h"
 
 namespace
 {
@@ -18,8 +21,24 @@ enum VarMarker : std::uint8_t
     binaryMarker = 8
 };
 
+// Whether every byte belongs to a well-formed UTF-8 sequence: JUCE's string functions trust lead
+// bytes and read past the end of a string that is not.
+bool isUtf8 (const std::uint8_t* bytes, std::size_t size) noexcept
+{
+    for (std::size_t i = 0; i < size;)
+    {
+        const auto length = BoundedXml::validSequenceLength (bytes + i, size - i);
+        if (length == 0)
+            return false;
+        i += (std::size_t) length;
+    }
+    return true;
+}
+
 // Walks the bytes as juce::ValueTree::readFromStream and juce::var::readFromStream read them,
-// refusing wherever they would trust a count, a size or a depth beyond the limits.
+// refusing wherever they would trust a count, a size or a depth beyond the limits, and whatever JUCE
+// never writes and would then read badly: text that is not UTF-8, a property name given twice in one
+// tree (JUCE compares the two values, undefined for some), a number that is not finite.
 class Walk
 {
 public:
@@ -37,10 +56,12 @@ public:
         if (! string (typeLength) || typeLength == 0 || ! count (properties))
             return false;
 
+        const std::uint8_t* names[JucePrivateData::maxEntries];
         for (int i = 0; i < properties; ++i)
         {
+            names[i] = at;
             std::size_t nameLength = 0;
-            if (! string (nameLength) || nameLength == 0 || ! var (depth))
+            if (! string (nameLength) || nameLength == 0 || isGivenBefore (names, i) || ! var (depth))
                 return false;
         }
 
@@ -66,15 +87,39 @@ private:
         return true;
     }
 
-    // A zero-terminated string; length without the zero.
+    // A zero-terminated UTF-8 string; length without the zero.
     bool string (std::size_t& length) noexcept
     {
         const auto* zero = static_cast<const std::uint8_t*> (std::memchr (at, 0, left()));
-        if (zero == nullptr)
+        if (zero == nullptr || ! isUtf8 (at, (std::size_t) (zero - at)))
             return false;
         length = (std::size_t) (zero - at);
         at = zero + 1;
         return true;
+    }
+
+    // Whether names[count], a zero-terminated string, equals one of the names before it.
+    static bool isGivenBefore (const std::uint8_t* const* names, int count) noexcept
+    {
+        const auto* name = reinterpret_cast<const char*> (names[count]);
+        for (int i = 0; i < count; ++i)
+            if (std::strcmp (reinterpret_cast<const char*> (names[i]), name) == 0)
+                return true;
+        return false;
+    }
+
+    // juce::OutputStream::writeDouble: the bits, little-endian.
+    bool finiteDouble() noexcept
+    {
+        if (left() < 8)
+            return false;
+        std::uint64_t bits = 0;
+        for (int k = 0; k < 8; ++k)
+            bits |= (std::uint64_t) at[k] << (8 * k);
+        at += 8;
+        double value = 0.0;
+        std::memcpy (&value, &bits, sizeof (value));
+        return std::isfinite (value);
     }
 
     // juce::OutputStream::writeCompressedInt: a byte holding the sign and the number of bytes
@@ -120,15 +165,18 @@ private:
             case intMarker:
                 return skip (4);
             case int64Marker:
-            case doubleMarker:
                 return skip (8);
+            case doubleMarker:
+                return finiteDouble();
+            case stringMarker:
+                return isUtf8 (at, (std::size_t) numBytes - 1) && skip ((std::size_t) numBytes - 1);
             case boolTrueMarker:
             case boolFalseMarker:
                 return true;
             case arrayMarker:
                 return array (depth + 1);
             default:
-                return skip ((std::size_t) numBytes - 1); // strings, binary data, unknown kinds
+                return skip ((std::size_t) numBytes - 1); // binary data, unknown kinds
         }
     }
 

@@ -5,8 +5,10 @@
 // The private data JUCE's VST3 wrapper appends to the plug-in's state: a juce::ValueTree in JUCE's
 // binary form (type name, property count, properties, child count, children). The wrapper writes
 // one tree with one property ("Bypass"). JUCE's reader trusts every count and recurses per level,
-// so hostile bytes crash the host, stall it for minutes or take gigabytes: the wrapper reads the
-// data only when this walk, which allocates nothing, finds it within the limits below.
+// so hostile bytes crash the host, stall it for minutes or take gigabytes, and it trusts the text and
+// numbers too: the wrapper reads the data only when this walk, which allocates nothing, finds it
+// within the limits below and made as JUCE makes it (UTF-8 text, each property name once per tree,
+// finite numbers).
 class JucePrivateData
 {
 public:

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -36,7 +37,36 @@ struct Writer
         out.writeByte ((char) value);
         return *this;
     }
+    Writer& bytes (std::initializer_list<int> values)
+    {
+        for (const auto value : values)
+            byte (value);
+        return *this;
+    }
+    // The wrapper's tree, with this many properties to follow.
+    Writer& tree (int numProperties) { return name ("JUCEPrivateData").count (numProperties); }
+    Writer& doubleProperty (const char* propertyName, double value)
+    {
+        name (propertyName).count (9).byte (4);
+        out.writeDouble (value);
+        return *this;
+    }
+    Writer& emptyBinary (const char* propertyName) { return name (propertyName).count (1).byte (8); }
+    // An array holding one double: size, array marker, element count, the element.
+    Writer& arrayOfDouble (const char* propertyName, double value)
+    {
+        name (propertyName).count (1 + 2 + 2 + 1 + 8).byte (7).count (1).count (9).byte (4);
+        out.writeDouble (value);
+        return *this;
+    }
     Writer& boolProperty (const char* propertyName) { return name (propertyName).count (1).byte (2); }
+    // The wrapper's tree with "Bypass" as a string of these bytes, as juce::var writes a string.
+    static juce::MemoryBlock bypassAsString (std::initializer_list<int> utf8)
+    {
+        Writer w;
+        w.name ("JUCEPrivateData").count (1).name ("Bypass").count ((int) utf8.size() + 2).byte (5).bytes (utf8);
+        return w.byte (0).count (0).block();
+    }
     juce::MemoryBlock block() const { return out.getMemoryBlock(); }
 
     juce::MemoryOutputStream out;
@@ -92,6 +122,8 @@ TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
     tree.setProperty ("array", juce::Array<juce::var> { 1, "two", juce::Array<juce::var> { 3.0 } }, nullptr);
     juce::ValueTree child ("child");
     child.setProperty ("x", false, nullptr);
+    // The same name in another tree, and any character.
+    child.setProperty ("int", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf4\x8f\xbf\xbf")), nullptr);
     child.appendChild (juce::ValueTree ("grandchild"), nullptr);
     tree.appendChild (child, nullptr);
 
@@ -159,6 +191,21 @@ TEST (JucePrivateDataTest, HostileDataIsRefused)
         { "int value cut short",
           Writer().name ("JUCEPrivateData").count (1).name ("i").count (5).byte (1).byte (0).block() },
         { "child missing", Writer().name ("JUCEPrivateData").count (0).count (1).block() },
+        // JUCE's string functions trust UTF-8 lead bytes and read past the end of such a string.
+        { "\"Bypass\" a string of an invalid byte", Writer::bypassAsString ({ 0xfb }) },
+        { "\"Bypass\" a string of a character cut short", Writer::bypassAsString ({ 0xf0, 0x80, 0x89 }) },
+        { "\"Bypass\" a string of a surrogate", Writer::bypassAsString ({ 0xed, 0xa0, 0x80 }) },
+        { "a type of invalid UTF-8", Writer().bytes ({ 0xc0, 0 }).count (0).count (0).block() },
+        { "a property name of invalid UTF-8",
+          Writer().tree (1).bytes ({ 'a', 0xff, 0 }).count (1).byte (2).count (0).block() },
+        // A name given twice makes JUCE compare the two values: undefined for these.
+        { "a name twice", Writer().tree (2).boolProperty ("Bypass").boolProperty ("Bypass").count (0).block() },
+        { "a name twice with empty binary blocks",
+          Writer().tree (2).emptyBinary ("b").emptyBinary ("b").count (0).block() },
+        { "a name twice with arrays holding NaN",
+          Writer().tree (2).arrayOfDouble ("a", std::nan ("")).arrayOfDouble ("a", std::nan ("")).count (0).block() },
+        { "a NaN", Writer().tree (1).doubleProperty ("d", std::nan ("")).count (0).block() },
+        { "an infinity", Writer().tree (1).doubleProperty ("d", -HUGE_VAL).count (0).block() },
     };
 
     for (const auto& c : cases)
