@@ -342,8 +342,9 @@ private:
             }
             else if (at ("<![CDATA["))
             {
+                // JUCE makes an element of each section.
                 pos += 9;
-                if (! skipPast ("]]>"))
+                if (++elements > limits.maxElements || ! skipPast ("]]>"))
                     return false;
             }
             else if (const auto skipped = skipComment(); skipped != Skipped::nothing)

@@ -21,7 +21,7 @@ public:
     {
         size_t maxBytes = 0;
         int maxDepth = 0; // the root element is level 1
-        int maxElements = 0; // in the whole document
+        int maxElements = 0; // in the whole document, CDATA sections among them
         int maxAttributes = 0; // in the whole document
         int maxAttributeNames = 0; // distinct names
         // JUCE keeps element and attribute names in one global pool that only grows while they are in

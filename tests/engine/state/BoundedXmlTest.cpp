@@ -135,6 +135,8 @@ TEST (BoundedXml, EachLimitHoldsExactly)
         { "bytes", "<a x=\"" + repeated ("y", 191) + "\"/>", "<a x=\"" + repeated ("y", 192) + "\"/>" },
         { "depth", "<a><b><c/></b></a>", "<a><b><c><d/></c></b></a>" },
         { "elements", "<a><b/><b/><b/></a>", "<a><b/><b/><b/><b/></a>" },
+        { "elements, CDATA sections among them", "<a><![CDATA[x]]><b/><b/></a>",
+          "<a><![CDATA[x]]><![CDATA[y]]><b/><b/></a>" },
         { "attributes", "<a" + attributes (4, 2) + "/>", "<a" + attributes (5, 2) + "/>" },
         { "distinct attribute names", "<a" + attributes (3, 3) + "/>",
           "<a><b" + attributes (3, 3) + "/><b n3=\"\"/></a>" },
