@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <limits>
 
 #include "engine/state/JucePrivateData.h"
 
@@ -206,6 +207,17 @@ TEST (JucePrivateDataTest, HostileDataIsRefused)
           Writer().tree (2).arrayOfDouble ("a", std::nan ("")).arrayOfDouble ("a", std::nan ("")).count (0).block() },
         { "a NaN", Writer().tree (1).doubleProperty ("d", std::nan ("")).count (0).block() },
         { "an infinity", Writer().tree (1).doubleProperty ("d", -HUGE_VAL).count (0).block() },
+        { "names of malformed UTF-8 that JUCE reads as one", Writer()
+                                                                 .bytes ({ 0xfc, 0 })
+                                                                 .count (2)
+                                                                 .bytes ({ 0x80, 0 })
+                                                                 .count (1)
+                                                                 .byte (8)
+                                                                 .bytes ({ 0x80, 0x02, 0 })
+                                                                 .count (1)
+                                                                 .byte (8)
+                                                                 .count (0)
+                                                                 .block() },
     };
 
     for (const auto& c : cases)
