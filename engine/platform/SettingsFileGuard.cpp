@@ -37,6 +37,22 @@ juce::String valueText (const juce::XmlElement& value)
     return value.getStringAttribute (valueAttribute);
 }
 
+// PropertiesFile writes a value's element back on one line, and JUCE's writer, once it has written a
+// text node there, goes on as if it were breaking lines, with a null pointer for the line break: an
+// element after text crashes it. JUCE never writes such a value.
+bool hasElementAfterText (const juce::XmlElement& element)
+{
+    bool afterText = false;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+            afterText = true;
+        else if (afterText || hasElementAfterText (*child))
+            return true;
+    }
+    return false;
+}
+
 // Whether JUCE's parser may skip the character as white space (iswspace, in whatever locale).
 bool mayBeWhiteSpace (juce::juce_wchar c) noexcept
 {
@@ -64,6 +80,9 @@ bool valuesPass (const std::string& prepared, const BoundedXml::Limits& limits)
     valueLimits.rootStartTagWithin = 0; // parsed from a string, in one pass
     for (const auto* value : document->getChildWithTagNameIterator (valueTag))
     {
+        if (const auto* child = value->getFirstChildElement(); child != nullptr && hasElementAfterText (*child))
+            return false;
+
         const auto text = valueText (*value);
         if (mayBeParsedAsElement (text)
             && ! BoundedXml::prepare (text.toRawUTF8(), text.getNumBytesAsUTF8(), valueLimits).has_value())
