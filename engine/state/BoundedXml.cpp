@@ -46,9 +46,12 @@ bool equalsIgnoringCase (const unsigned char* bytes, const char* lowerCase, size
     return true;
 }
 
+// What JUCE's writer may put in a reference: whatever its UTF-8 decoder makes of a String's bytes, which
+// for bytes that are not UTF-8 (a Linux file name, text pasted from some programs) includes surrogates
+// and values up to 22 bits. JUCE reads each back as the bytes it came from.
 bool isCharacterAllowed (juce::uint32 codePoint) noexcept
 {
-    return codePoint >= 1 && codePoint <= 0x10ffff && (codePoint < 0xd800 || codePoint > 0xdfff);
+    return codePoint >= 1 && codePoint <= 0x3fffff;
 }
 
 // One pass over the text; on success `prepared` holds what JUCE may parse.

@@ -46,8 +46,8 @@ public:
     // cut as the limits say, followed by room that no reader steps past. Nothing when refused:
     // malformed UTF-8 or a zero byte before the root ends, a DTD or any other "<!" than a comment or
     // CDATA, a processing instruction other than the XML declaration at the very start, a reference
-    // other than the five predefined entities and character references of 1..U+10FFFF (no
-    // surrogate), markup that is not well formed, an end tag not matching its start tag, no root, or
+    // other than the five predefined entities and character references of 1 to 0x3FFFFF (what JUCE
+    // writes, surrogates included), markup that is not well formed, an end tag not matching its start tag, no root, or
     // any limit exceeded. A UTF-8 byte order mark at the start is skipped.
     static std::optional<std::string> prepare (const char* text, size_t numBytes, const Limits& limits);
 

@@ -40,6 +40,8 @@ TEST (BoundedXml, AcceptsWhatTheProgramWritesAndWhatJuceWouldReadTheSame)
         "<a/>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <a x=\"1\" y='2'><b z=\"&amp;&lt;&gt;&quot;&apos;\"/></a>",
         "<?xml version=\"1.0\"?>\n\n<a>\n  <b x=\"&#233;&#x10FFFF;&#1114111;&AMP;\"/>\n</a>\n",
+        // JUCE writes what its UTF-8 decoder makes of bytes that are not UTF-8 as such references.
+        "<a x=\"&#xD800;&#57343;&#x110000;&#4194303;\"/>",
         "<!-- before --><a><!-- inside --><![CDATA[<not> & markup]]>text &#10; more <!-- - --> end</a >",
         "\xef\xbb\xbf<a x=\"caf\xc3\xa9 \xf0\x9d\x84\x9e\"/>",
         "<a:b.c-d_e f:g=\"\"></a:b.c-d_e>",
@@ -75,8 +77,7 @@ TEST (BoundedXml, RefusesWhatJuceWouldParseBadlyOrAtAnyCost)
         { "\"&#x\" at the end of the text", "<a x=\"&#x" },
         { "a reference without digits", "<a x=\"&#x;\"/>" },
         { "a reference to 0", "<a x=\"&#0;\"/>" },
-        { "a reference to a surrogate", "<a x=\"&#xD800;\"/>" },
-        { "a reference past U+10FFFF", "<a x=\"&#x110000;\"/>" },
+        { "a reference past what JUCE writes", "<a x=\"&#x400000;\"/>" },
         { "a reference with too many digits", "<a x=\"&#00000065;\"/>" },
         { "an unterminated value", "<a x=\"abc" },
         { "an unquoted value", "<a x=1/>" },

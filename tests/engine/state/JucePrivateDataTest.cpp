@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <juce_data_structures/juce_data_structures.h>
-#include <limits>
 
 #include "engine/state/JucePrivateData.h"
 
