@@ -136,6 +136,10 @@ protected:
         otherWindow.setBounds (windowPosition.x, windowPosition.y + 600, 300, 100);
         otherWindow.addToDesktop (0);
         otherWindow.setVisible (true);
+        // The window manager maps it in its own time (seconds on a busy machine); the focus can go
+        // only to a viewable window.
+        const auto window = (unsigned long) (juce::pointer_sized_uint) otherWindow.getPeer()->getNativeHandle();
+        ASSERT_TRUE (ComponentHarness::pumpUntil ([window] { return XDisplay::isViewable (window); }, 10000));
     }
 
     // The other window takes the keyboard focus, as when the window manager activates it.

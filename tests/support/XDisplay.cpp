@@ -319,6 +319,14 @@ void setFocus (unsigned long window)
     }
 }
 
+bool isViewable (unsigned long window)
+{
+    auto* display = connection().display;
+    XWindowAttributes attributes {};
+    return display != nullptr && XGetWindowAttributes (display, (Window) window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
 unsigned long createWindow (int x, int y, int width, int height)
 {
     auto* display = connection().display;

@@ -71,6 +71,9 @@ void setFocus (unsigned long window);
 unsigned long createWindow (int x, int y, int width, int height);
 void destroyWindow (unsigned long window);
 
+// Whether a window is mapped and all its ancestors too: only then can it take the focus.
+bool isViewable (unsigned long window);
+
 // The window that has the keyboard focus (0 for none).
 unsigned long focusWindow();
 
