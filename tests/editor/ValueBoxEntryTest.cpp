@@ -203,6 +203,27 @@ struct WindowedValueBox : WindowedEditorFixture
 };
 } // namespace
 
+// Ardour opened the box on a double click: JUCE's text field selected the word under the second
+// click, "250" of "0.250", and "0.3" typed over it left "0.0.3", which set Feedback to 0.
+TEST_F (WindowedValueBox, ADoubleClickSelectsTheWholeValue)
+{
+    harness.set ("feedback", 0.25f);
+    auto& box = valueBox();
+    ASSERT_EQ (box.getText(), "0.250");
+
+    // On the digits after the point.
+    const juce::Point<int> onTheFraction { box.getWidth() / 2 + 8, box.getHeight() / 2 };
+    click (box, onTheFraction);
+    click (box, onTheFraction);
+    auto* text = box.getCurrentTextEditor();
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->getHighlightedText(), "0.250");
+
+    type ("0.3");
+    EXPECT_EQ (box.getText(), "0.300");
+    EXPECT_NEAR (feedback(), 0.3f, 1.0e-6f);
+}
+
 TEST_F (WindowedValueBox, KeysThatTypeNoValueChangeNothing)
 {
     harness.set ("feedback", 0.25f);
