@@ -342,8 +342,11 @@ void PluginEditor::createAttachments()
 
         auto& control = childFor (*spec);
         if (spec->kind == ChildKind::knob)
-            attachments.emplace_back (
-                std::make_unique<SliderAttachment> (parameters, *parameterID, dynamic_cast<juce::Slider&> (control)));
+        {
+            auto& knob = dynamic_cast<MySlider&> (control);
+            attachments.emplace_back (std::make_unique<SliderAttachment> (parameters, *parameterID, knob));
+            knob.readTypedTextsAs (*parameters.getParameter (*parameterID));
+        }
         else
             attachments.emplace_back (
                 std::make_unique<ButtonAttachment> (parameters, *parameterID, dynamic_cast<juce::Button&> (control)));

@@ -118,8 +118,11 @@ ExtraParametersEditor::ExtraParametersEditor (VandrelAudioProcessor& processorTo
     for (const auto& spec : controlTable())
     {
         if (spec.isKnob)
+        {
             knobAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                parameters, spec.parameterID, **knob++));
+                parameters, spec.parameterID, **knob));
+            (*knob++)->readTypedTextsAs (*parameters.getParameter (spec.parameterID));
+        }
         else
             toggleAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
                 parameters, spec.parameterID, **toggle++));

@@ -1,5 +1,7 @@
 #include "editor/widgets/MySlider.h"
 
+#include "engine/ParameterText.h"
+
 MySlider::MySlider (const juce::String& name) : juce::Slider (name)
 {
 }
@@ -91,4 +93,19 @@ juce::Label* MySlider::findValueBox() const noexcept
             box = label;
 
     return box;
+}
+
+void MySlider::readTypedTextsAs (const juce::RangedAudioParameter& parameter) noexcept
+{
+    typedTextsParameter = &parameter;
+}
+
+double MySlider::getValueFromText (const juce::String& text)
+{
+    if (typedTextsParameter == nullptr)
+        return juce::Slider::getValueFromText (text);
+
+    // JUCE sets the knob only when the value differs from its own, and shows the value again.
+    const auto value = ParameterText::normalisedValue (*typedTextsParameter, text, getTextValueSuffix());
+    return value.has_value() ? (double) typedTextsParameter->convertFrom0to1 (*value) : getValue();
 }

@@ -2,6 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace juce
+{
+class RangedAudioParameter;
+}
+
 // The editor's knob. Its value box shows only while the pointer is over the knob or the box, or
 // while the user types a value; and it carries what decides whether it is drawn lit or dim.
 class MySlider : public juce::Slider, public juce::Timer
@@ -42,6 +47,12 @@ public:
     // The value label JUCE built for the box, or null while none is shown.
     juce::Label* findValueBox() const noexcept;
 
+    // What the user types into the box is read as a value of the parameter the knob is attached
+    // to, with or without the box's suffix; a text that is none leaves the knob as it is, and the
+    // box shows its value again. Without a parameter, JUCE reads the text.
+    void readTypedTextsAs (const juce::RangedAudioParameter& parameter) noexcept;
+    double getValueFromText (const juce::String& text) override;
+
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void timerCallback() override;
@@ -53,5 +64,7 @@ public:
     int highlightMode = whenModified;
 
 private:
+    const juce::RangedAudioParameter* typedTextsParameter = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)
 };
