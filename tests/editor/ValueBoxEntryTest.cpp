@@ -40,20 +40,6 @@ void typeInto (MySlider& knob, const juce::String& text)
     box->hideEditor (false);
 }
 
-// A few values across the range, the default among them; every choice of a choice.
-std::vector<float> sampledValues (const juce::RangedAudioParameter& parameter)
-{
-    if (dynamic_cast<const juce::AudioParameterChoice*> (&parameter) != nullptr)
-    {
-        std::vector<float> all;
-        const auto last = parameter.getNumSteps() - 1;
-        for (int i = 0; i <= last; ++i)
-            all.push_back ((float) i / (float) last);
-        return all;
-    }
-    return { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, parameter.getDefaultValue() };
-}
-
 class ValueBoxEntry : public EditorFixture
 {
 protected:
@@ -94,7 +80,7 @@ TEST_F (ValueBoxEntry, TheShownTextTypedBackSetsTheValueThatShowsIt)
     {
         auto& knob = *bound.knob;
         auto& parameter = *bound.parameter;
-        for (const auto value : sampledValues (parameter))
+        for (const auto value : TypedTexts::sampledValues (parameter))
         {
             parameter.setValueNotifyingHost (value);
             const auto shown = shownText (knob);

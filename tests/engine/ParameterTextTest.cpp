@@ -12,20 +12,6 @@
 
 namespace
 {
-// A few values across the range, the default among them; every choice of a choice.
-std::vector<float> sampledValues (const juce::AudioProcessorParameter& parameter)
-{
-    if (parameter.isDiscrete())
-    {
-        std::vector<float> all;
-        const auto last = parameter.getNumSteps() - 1;
-        for (int i = 0; i <= last; ++i)
-            all.push_back ((float) i / (float) last);
-        return all;
-    }
-    return { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, parameter.getDefaultValue() };
-}
-
 class ParameterTextTest : public ::testing::Test
 {
 protected:
@@ -70,7 +56,7 @@ TEST_F (ParameterTextTest, EveryShownTextReadsBackAsTheValueThatShowsIt)
 {
     for (auto* p : processor.getParameters())
     {
-        for (const auto value : sampledValues (*p))
+        for (const auto value : TypedTexts::sampledValues (*p))
         {
             const auto shown = p->getText (value, 0);
             auto ways = TypedTexts::waysToType (shown);

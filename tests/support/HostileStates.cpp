@@ -68,29 +68,25 @@ std::vector<LongTexts> longTextCases()
 
 namespace
 {
-// A prefix no earlier call gave.
-juce::String newPrefix()
+// `count` names no earlier call gave, each between `before` and `after`.
+juce::String ownNames (int count, const char* before, const char* after)
 {
     static std::atomic<int> calls { 0 };
-    return "s" + juce::String (calls++) + "n";
+    const auto prefix = "s" + juce::String (calls++) + "n";
+    juce::MemoryOutputStream names;
+    for (int i = 0; i < count; ++i)
+        names << before << prefix << i << after;
+    return names.toString();
 }
 } // namespace
 
 juce::MemoryBlock withOwnAttributeNames (int count)
 {
-    const auto prefix = newPrefix();
-    juce::MemoryOutputStream names;
-    for (int i = 0; i < count; ++i)
-        names << " " << prefix << i << "=\"\"";
-    return blobAround ("<VandrelParameters" + names.toString() + "/>");
+    return blobAround ("<VandrelParameters" + ownNames (count, " ", "=\"\"") + "/>");
 }
 
 juce::MemoryBlock withOwnElementNames (int count)
 {
-    const auto prefix = newPrefix();
-    juce::MemoryOutputStream elements;
-    for (int i = 0; i < count; ++i)
-        elements << "<" << prefix << i << "/>";
-    return blobAround ("<VandrelParameters>" + elements.toString() + "</VandrelParameters>");
+    return blobAround ("<VandrelParameters>" + ownNames (count, "<", "/>") + "</VandrelParameters>");
 }
 } // namespace HostileStates

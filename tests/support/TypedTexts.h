@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <vector>
 
 // Texts a user types for a parameter, in a value box or in a host's own controls.
 namespace TypedTexts
@@ -34,5 +35,20 @@ inline juce::StringArray waysToType (const juce::String& shown, const juce::Stri
         ways.add (number + unit.trim());
     }
     return ways;
+}
+
+// A few normalised values across the parameter's range, its default among them; every step of a
+// choice or a switch.
+inline std::vector<float> sampledValues (const juce::AudioProcessorParameter& parameter)
+{
+    if (parameter.isDiscrete())
+    {
+        std::vector<float> all;
+        const auto last = parameter.getNumSteps() - 1;
+        for (int i = 0; i <= last; ++i)
+            all.push_back ((float) i / (float) last);
+        return all;
+    }
+    return { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, parameter.getDefaultValue() };
 }
 } // namespace TypedTexts
