@@ -1,20 +1,10 @@
 #include "standalone/StandaloneApp.h"
 
 #include "engine/platform/SettingsFileGuard.h"
-#include "engine/state/StateBlob.h"
 
 namespace
 {
 constexpr const char* stateKey = "filterState";
-
-// JUCE's holder decodes the saved state into a block of the length written before its dot, whatever
-// that is: a negative length aborts the program at every start, a large one allocates that much.
-bool isReadableState (const juce::String& base64)
-{
-    const auto dot = base64.indexOfChar ('.');
-    const auto length = base64.substring (0, dot);
-    return dot > 0 && dot <= 9 && length.containsOnly ("0123456789") && length.getIntValue() <= StateBlob::maxBytes;
-}
 } // namespace
 
 StandaloneApp::StandaloneApp()
@@ -57,7 +47,8 @@ juce::PropertySet* StandaloneApp::checkedSettings()
 
     // Emptied rather than removed: JUCE would fall back to the all-users file, on Linux the same file.
     auto* settings = appProperties.getUserSettings();
-    if (const auto state = settings->getValue (stateKey); state.isNotEmpty() && ! isReadableState (state))
+    if (const auto state = settings->getValue (stateKey);
+        state.isNotEmpty() && ! SettingsFileGuard::isDecodableState (state))
         settings->setValue (stateKey, juce::String());
     return settings;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/platform/NativePaths.h"
-#include "engine/state/StateBlob.h"
+#include "engine/state/StateDocument.h"
 
 namespace
 {
@@ -112,7 +112,7 @@ const BoundedXml::Limits& SettingsFileGuard::standaloneLimits()
     static const auto limits = [] {
         BoundedXml::Limits l;
         // Any state the plug-in reads, with room for a thousand MIDI inputs with long names.
-        l.maxBytes = base64Length ((size_t) StateBlob::maxBytes) + 512 * 1024;
+        l.maxBytes = base64Length ((size_t) StateDocument::maxBytes) + 512 * 1024;
         // JUCE writes 4 levels: the file, a value, the device set-up, its MIDI inputs.
         l.maxDepth = 8;
         // An element per value and per MIDI input.
@@ -188,6 +188,13 @@ bool SettingsFileGuard::checkFilesOf (juce::PropertiesFile::Options options, con
         usable = check (options.getDefaultFile(), limits) != Verdict::refused && usable;
     }
     return usable;
+}
+
+bool SettingsFileGuard::isDecodableState (const juce::String& base64)
+{
+    const auto dot = base64.indexOfChar ('.');
+    const auto size = base64.substring (0, dot);
+    return dot > 0 && dot <= 9 && size.containsOnly ("0123456789") && size.getIntValue() <= StateDocument::maxBytes;
 }
 
 juce::File SettingsFileGuard::damagedCopyOf (const juce::File& file)

@@ -33,6 +33,11 @@ public:
     // all-users one). False when one was refused: the program then runs with defaults without them.
     static bool checkFilesOf (juce::PropertiesFile::Options options, const BoundedXml::Limits& limits);
 
+    // Whether JUCE's standalone holder can decode its saved state ("filterState", JUCE's base64: the
+    // size, a dot, the data) safely: it allocates whatever size is written there, and a negative one
+    // aborts the program. A state with a size of at most StateDocument::maxBytes passes.
+    static bool isDecodableState (const juce::String& base64);
+
     // Where a file that fails is kept.
     static juce::File damagedCopyOf (const juce::File& file);
 };

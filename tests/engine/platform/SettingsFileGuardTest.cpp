@@ -202,6 +202,30 @@ TEST_F (SettingsFileGuardTest, ValuesJuceWouldParseAsXmlAreWalkedToo)
     }
 }
 
+// JUCE's standalone holder allocates the size written before the dot of its saved state.
+TEST (SettingsFileGuardState, OnlyAStateOfASizeThePluginReadsIsDecoded)
+{
+    const struct
+    {
+        const char* base64;
+        bool decodable;
+    } cases[] = {
+        { "1864.VC2!AAAAzHjaxVbbbtsw", true },
+        { "1048576.A", true },
+        { "0.", true },
+        { "1048577.A", false },
+        { "-1.AAAA", false },
+        { "+5.A", false },
+        { "12a.A", false },
+        { ".A", false },
+        { "1234567890.A", false },
+        { "AAAA", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SettingsFileGuard::isDecodableState (c.base64), c.decodable) << c.base64;
+}
+
 TEST_F (SettingsFileGuardTest, AMissingFileStaysMissing)
 {
     EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::editorLimits()), Verdict::absent);
