@@ -201,3 +201,56 @@ TEST_F (SettingsFileGuardTest, AFileThatCannotBeMovedIsRefusedAndLeftAsItWas)
     EXPECT_TRUE (DamagedSettings::contentOf (file) == text);
     EXPECT_TRUE (damaged.getChildFile ("inside").existsAsFile());
 }
+
+// Failing until the guard moves them aside. JUCE's parser never returns from "audioSetup" holding an
+// instruction followed by text (the standalone parses that value). PropertiesFile first parses the
+// root's start tag from the file's first 8,192 bytes: cut inside a character, its parser steps over
+// the zero that ends them and reads on past its buffer.
+TEST_F (SettingsFileGuardTest, FilesJuceReadsBadlyAreMovedAside)
+{
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
+    // The root's start tag with `tail` at its end, of which the first `beforeCut` bytes are inside the
+    // first 8,192.
+    const auto rootPastFirstPass = [&] (const std::string& tail, size_t beforeCut) {
+        const auto start = header + "<PROPERTIES x=\"";
+        return start + std::string (8192 - start.size() - beforeCut, 'A') + tail + "\"/>";
+    };
+    const struct
+    {
+        const char* name;
+        const BoundedXml::Limits& limits;
+        std::string text;
+    } cases[] = {
+        { "\"audioSetup\" holding an instruction, then text", SettingsFileGuard::standaloneLimits(),
+          header
+              + "<PROPERTIES>\n  <VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP deviceType=&quot;ALSA&quot;&gt;"
+                "&lt;?p?&gt;x&lt;/DEVICESETUP&gt;\"/>\n</PROPERTIES>\n" },
+        { "the first pass cut inside a character of 3 bytes", SettingsFileGuard::standaloneLimits(),
+          rootPastFirstPass ("\xe2\x82\xac", 1) },
+        { "the first pass cut inside a character of 4 bytes", SettingsFileGuard::editorLimits(),
+          rootPastFirstPass ("\xf0\x9d\x84\x9e", 2) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DamagedSettings::write (file, c.text);
+        EXPECT_EQ (SettingsFileGuard::check (file, c.limits), Verdict::movedAside);
+    }
+}
+
+// Failing until the guard passes it, or a lone surrogate is kept out of what JUCE writes: a Linux path
+// is any bytes, and JUCE decodes those of a lone surrogate into its String and writes it as
+// "&#55296;", which the walk refuses; the standalone's settings would be lost at every start.
+TEST_F (SettingsFileGuardTest, APathHoldingALoneSurrogateAsJuceWritesItPasses)
+{
+    const auto path = juce::String::fromUTF8 ("/home/a\xed\xa0\x80"
+                                              "b/state.vandrel");
+    {
+        juce::PropertiesFile written (file, options());
+        written.setValue ("lastStateFile", path);
+        ASSERT_TRUE (written.save());
+    }
+
+    EXPECT_EQ (SettingsFileGuard::check (file, SettingsFileGuard::standaloneLimits()), Verdict::passed);
+}

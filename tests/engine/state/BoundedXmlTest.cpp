@@ -89,6 +89,8 @@ TEST (BoundedXml, RefusesWhatJuceWouldParseBadlyOrAtAnyCost)
         { "UTF-8 cut short at the end", "<a>\xe2\x98" },
         { "a UTF-16 byte order mark", std::string ("\xff\xfe<\0a\0/\0>\0", 10) },
         { "a non-ASCII name", "<\xc3\xa9/>" },
+        // Failing until the walk refuses them: JUCE's parser never returns.
+        { "an instruction, then text, inside an element", "<a><?p?>x</a>" },
     };
     for (const auto& c : refused)
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <limits>
 
 #include "engine/state/JucePrivateData.h"
 
@@ -34,6 +35,11 @@ struct Writer
     Writer& byte (int value)
     {
         out.writeByte ((char) value);
+        return *this;
+    }
+    Writer& number (double value)
+    {
+        out.writeDouble (value);
         return *this;
     }
     Writer& boolProperty (const char* propertyName) { return name (propertyName).count (1).byte (2); }
@@ -159,6 +165,60 @@ TEST (JucePrivateDataTest, HostileDataIsRefused)
         { "int value cut short",
           Writer().name ("JUCEPrivateData").count (1).name ("i").count (5).byte (1).byte (0).block() },
         { "child missing", Writer().name ("JUCEPrivateData").count (0).count (1).block() },
+        // Failing until the walk refuses them. JUCE reads past the end of a string of malformed UTF-8
+        // when it takes "Bypass" as a bool; it compares a property given twice with the value it
+        // replaces, passing memcmp a null block or casting a NaN to int.
+        { "Bypass a string of malformed UTF-8", Writer()
+                                                    .name ("JUCEPrivateData")
+                                                    .count (1)
+                                                    .name ("Bypass")
+                                                    .count (3)
+                                                    .byte (5)
+                                                    .byte (0xfb)
+                                                    .byte (0)
+                                                    .count (0)
+                                                    .block() },
+        { "a property twice, empty binary blocks", Writer()
+                                                       .name ("JUCEPrivateData")
+                                                       .count (2)
+                                                       .name ("b")
+                                                       .count (1)
+                                                       .byte (8)
+                                                       .name ("b")
+                                                       .count (1)
+                                                       .byte (8)
+                                                       .count (0)
+                                                       .block() },
+        { "a property twice, arrays of a NaN and of a string", Writer()
+                                                                   .name ("JUCEPrivateData")
+                                                                   .count (2)
+                                                                   .name ("a")
+                                                                   .count (14)
+                                                                   .byte (7)
+                                                                   .count (1)
+                                                                   .count (9)
+                                                                   .byte (4)
+                                                                   .number (std::numeric_limits<double>::quiet_NaN())
+                                                                   .name ("a")
+                                                                   .count (9)
+                                                                   .byte (7)
+                                                                   .count (1)
+                                                                   .count (4)
+                                                                   .byte (5)
+                                                                   .name ("ab")
+                                                                   .count (0)
+                                                                   .block() },
+        { "names of malformed UTF-8 that JUCE reads as one, empty binary blocks", Writer()
+                                                                                      .name ("\xfc")
+                                                                                      .count (2)
+                                                                                      .name ("\x80")
+                                                                                      .count (1)
+                                                                                      .byte (8)
+                                                                                      .name ("\x80\x02")
+                                                                                      .count (1)
+                                                                                      .byte (8)
+                                                                                      .count (0)
+                                                                                      .block() },
     };
 
     for (const auto& c : cases)

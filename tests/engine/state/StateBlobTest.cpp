@@ -280,6 +280,28 @@ TEST_F (StateBlobTest, MalformedUtf8BecomesReplacementCharacters)
                                                             + replacement + replacement);
 }
 
+// Failing until a lone surrogate is kept out of what the plug-in writes: JUCE decodes the UTF-8
+// bytes of one (as text pasted from some programs holds) into a String and writes it as "&#55296;",
+// which the reader refuses, so the whole state is lost.
+TEST_F (StateBlobTest, ATextHoldingALoneSurrogateSavesAStateThatLoads)
+{
+    const auto pasted = juce::String::fromUTF8 ("a\xed\xa0\x80"
+                                                "b");
+    ASSERT_EQ (pasted[1], 0xd800);
+    setAllAwayFromDefaults (source);
+    source.presetsHandler.setProgramName (pasted);
+    source.presetsHandler.setProgramDescription (pasted, false);
+
+    load (target, stateOf (source));
+
+    EXPECT_EQ (target.getPendingReset(), VandrelAudioProcessor::Reset::stateReplaced);
+    EXPECT_EQ (snapshot (target), snapshot (source));
+    for (const auto& text : { target.presetsHandler.programName.get(), target.presetsHandler.programDescription.get() })
+    {
+        EXPECT_TRUE (text.startsWith ("a") && text.endsWith ("b")) << text;
+    }
+}
+
 TEST_F (StateBlobTest, RootNameDifferingOnlyInCaseIsAcceptedAndSavedCorrectly)
 {
     load (target, blobAround ("<vandrelPARAMETERS ProgramName=\"Case\">" + paramEntry ("drywet", "0.25")
