@@ -205,7 +205,9 @@ TEST_F (SettingsFileGuardTest, AFileThatCannotBeMovedIsRefusedAndLeftAsItWas)
 // Failing until the guard moves them aside. JUCE's parser never returns from "audioSetup" holding an
 // instruction followed by text (the standalone parses that value). PropertiesFile first parses the
 // root's start tag from the file's first 8,192 bytes: cut inside a character, its parser steps over
-// the zero that ends them and reads on past its buffer.
+// the zero that ends them and reads on past its buffer. It keeps a value given as an element by
+// writing that element on one line: after text, JUCE's writer indents what follows and writes its
+// line breaks, which for one line are a null pointer (a crash at every start).
 TEST_F (SettingsFileGuardTest, FilesJuceReadsBadlyAreMovedAside)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
@@ -229,6 +231,13 @@ TEST_F (SettingsFileGuardTest, FilesJuceReadsBadlyAreMovedAside)
           rootPastFirstPass ("\xe2\x82\xac", 1) },
         { "the first pass cut inside a character of 4 bytes", SettingsFileGuard::editorLimits(),
           rootPastFirstPass ("\xf0\x9d\x84\x9e", 2) },
+        { "a value's element holding text, then an element with a child", SettingsFileGuard::standaloneLimits(),
+          header
+              + "<PROPERTIES>\n  <VALUE name=\"audioSetup\"><DEVICESETUP>x<MIDIINPUT><a/></MIDIINPUT></DEVICESETUP>"
+                "</VALUE>\n</PROPERTIES>\n" },
+        { "a value's element holding text, then an element with long attributes", SettingsFileGuard::editorLimits(),
+          header + "<PROPERTIES>\n  <VALUE name=\"sizeRatio\"><a>x<b n=\"" + std::string (64, 'a')
+              + "\" m=\"\"/></a></VALUE>\n</PROPERTIES>\n" },
     };
 
     for (const auto& c : cases)
