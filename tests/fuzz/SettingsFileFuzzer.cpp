@@ -1,11 +1,13 @@
 // A settings file as the program opens it: the guard's verdict, and when it passes, JUCE's
 // PropertiesFile (its first pass over the root's start tag in the first 8,192 bytes, then the
-// whole file), JUCE's parser over the whole file, and every value parsed as XML (as the standalone
-// reads "audioSetup"). The first byte picks the standalone's or the editor's limits.
+// whole file), JUCE's parser over the whole file, every value parsed as XML (as the standalone
+// reads "audioSetup") and "filterState" decoded and read as the standalone restores the state.
+// The first byte picks the standalone's or the editor's limits.
 #include <juce_data_structures/juce_data_structures.h>
 #include <unistd.h>
 
 #include "FuzzChecks.h"
+#include "StateReadPath.h"
 #include "engine/platform/SettingsFileGuard.h"
 
 namespace
@@ -54,6 +56,11 @@ void readAsJuceDoes (const juce::File& file, size_t size)
     for (const auto& key : properties->getAllProperties().getAllKeys())
         FuzzChecks::timed ("JUCE's parser took too long over a value", size,
                            [&] { return properties->getXmlValue (key); });
+
+    // As JUCE's StandalonePluginHolder::reloadPluginState does.
+    juce::MemoryBlock state;
+    if (state.fromBase64Encoding (properties->getValue ("filterState")) && state.getSize() > 0)
+        StateReadPath::read (state.getData(), (int) state.getSize());
 }
 } // namespace
 
