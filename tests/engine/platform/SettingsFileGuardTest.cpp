@@ -207,7 +207,9 @@ TEST_F (SettingsFileGuardTest, AFileThatCannotBeMovedIsRefusedAndLeftAsItWas)
 // root's start tag from the file's first 8,192 bytes: cut inside a character, its parser steps over
 // the zero that ends them and reads on past its buffer. It keeps a value given as an element by
 // writing that element on one line: after text, JUCE's writer indents what follows and writes its
-// line breaks, which for one line are a null pointer (a crash at every start).
+// line breaks, which for one line are a null pointer (a crash at every start). JUCE's standalone
+// decodes "filterState" into a block of the size written before its dot: -1 throws std::bad_alloc
+// at every start.
 TEST_F (SettingsFileGuardTest, FilesJuceReadsBadlyAreMovedAside)
 {
     const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
@@ -238,6 +240,8 @@ TEST_F (SettingsFileGuardTest, FilesJuceReadsBadlyAreMovedAside)
         { "a value's element holding text, then an element with long attributes", SettingsFileGuard::editorLimits(),
           header + "<PROPERTIES>\n  <VALUE name=\"sizeRatio\"><a>x<b n=\"" + std::string (64, 'a')
               + "\" m=\"\"/></a></VALUE>\n</PROPERTIES>\n" },
+        { "the state of a negative size", SettingsFileGuard::standaloneLimits(),
+          header + "<PROPERTIES>\n  <VALUE name=\"filterState\" val=\"-1.AAAA\"/>\n</PROPERTIES>\n" },
     };
 
     for (const auto& c : cases)
