@@ -8,6 +8,8 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
     libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev
     libgtest-dev libbenchmark-dev
+    # The fuzz targets: clang with libFuzzer, and llvm-symbolizer for their reports.
+    clang libclang-rt-14-dev llvm
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils imagemagick python3 python3-fonttools groff
     # Load and Save open zenity where it is installed: its tests run the real one.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vandrel (VST3, standalone) and every test, then runs them: the whole suite on the
-# release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and
-# the thread-safety tests under ThreadSanitizer.
+# release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# thread-safety tests under ThreadSanitizer, and a minute of fuzzing for each walk before JUCE's
+# readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,3 +41,6 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -L threads
 
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Last: clang builds the fuzz targets apart (tests/fuzz/), which run all at once.
+FUZZ_BUILD_JOBS=$jobs bash tests/fuzz/run-fuzzers.sh 60
