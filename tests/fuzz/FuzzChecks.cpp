@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "StateReadPath.h"
 #include "engine/platform/SettingsFileGuard.h"
+#include "engine/state/StateDocument.h"
 
 void FuzzChecks::fail (const char* what)
 {
@@ -39,7 +39,7 @@ const BoundedXml::Limits& FuzzChecks::limitsFor (juce::uint8 choice)
     switch (choice % 3)
     {
         case 0:
-            return StateReadPath::documentLimits();
+            return StateDocument::documentLimits();
         case 1:
             return SettingsFileGuard::standaloneLimits();
         default:

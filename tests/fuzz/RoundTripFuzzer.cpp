@@ -3,7 +3,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzChecks.h"
-#include "StateReadPath.h"
+#include "engine/state/StateDocument.h"
 #include "tests/engine/state/RandomXmlTree.h"
 
 namespace
@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     FuzzedDataProvider provider (data, size);
     FuzzedChoices choices { provider };
-    const auto& limits = StateReadPath::documentLimits();
+    const auto& limits = StateDocument::documentLimits();
     const auto tree = RandomXmlTree<FuzzedChoices> (choices, limits).build();
 
     const auto blob = blobOf (*tree);
     if (blob.getSize() > limits.maxBytes || referencesIn (blob) > limits.maxReferences)
         return 0;
 
-    const auto read = StateReadPath::read (blob.getData(), (int) blob.getSize());
+    const auto read = StateDocument::read (blob.getData(), (int) blob.getSize(), tree->getTagName());
     if (read == nullptr || ! read->isEquivalentTo (tree.get(), false))
     {
         std::fwrite (blob.begin(), 1, blob.getSize(), stderr);

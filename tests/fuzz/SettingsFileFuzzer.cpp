@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "FuzzChecks.h"
-#include "StateReadPath.h"
 #include "engine/platform/SettingsFileGuard.h"
+#include "engine/state/StateDocument.h"
 
 namespace
 {
@@ -57,10 +57,12 @@ void readAsJuceDoes (const juce::File& file, size_t size)
         FuzzChecks::timed ("JUCE's parser took too long over a value", size,
                            [&] { return properties->getXmlValue (key); });
 
-    // As JUCE's StandalonePluginHolder::reloadPluginState does.
+    // As the standalone program restores its state: a state JUCE's holder could not decode safely is
+    // dropped first (StandaloneApp), then JUCE decodes it (StandalonePluginHolder::reloadPluginState).
+    const auto saved = properties->getValue ("filterState");
     juce::MemoryBlock state;
-    if (state.fromBase64Encoding (properties->getValue ("filterState")) && state.getSize() > 0)
-        StateReadPath::read (state.getData(), (int) state.getSize());
+    if (SettingsFileGuard::isDecodableState (saved) && state.fromBase64Encoding (saved) && state.getSize() > 0)
+        StateDocument::read (state.getData(), (int) state.getSize());
 }
 } // namespace
 

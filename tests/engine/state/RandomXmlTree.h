@@ -7,9 +7,9 @@
 #include "engine/state/BoundedXml.h"
 
 // Random trees within a walk's limits, for round trips through JUCE's writer, the walk and JUCE's
-// parser: any depth, count and attribute value length the limits allow, values of any character
-// (U+0001..U+10FFFF but surrogates, which StateBlobTest takes on their own), names of the
-// characters JUCE's parser takes in names. Choices is anything with
+// parser: any depth, count, number of names and attribute value length the limits allow, values of
+// any character JUCE's strings hold (1 to 0x3FFFFF, surrogates included: what JUCE makes of bytes
+// that are not UTF-8), names of the characters JUCE's parser takes in names. Choices is anything with
 // `int between (int min, int max)` (inclusive): juce::Random in the tests, the fuzzer's bytes there.
 template <typename Choices>
 class RandomXmlTree
@@ -23,13 +23,17 @@ public:
 
     std::unique_ptr<juce::XmlElement> build()
     {
-        const auto numNames = choices.between (1, limits.maxAttributeNames);
-        for (int i = 0; i < numNames; ++i)
-            attributeNames.add (randomName());
+        for (auto* names : { &attributeNames, &elementNames })
+        {
+            const auto numNames =
+                choices.between (1, names == &attributeNames ? limits.maxAttributeNames : limits.maxElementNames);
+            for (int i = 0; i < numNames; ++i)
+                names->add (randomName());
+        }
 
         elementsLeft = limits.maxElements - 1;
         attributesLeft = limits.maxAttributes;
-        auto root = std::make_unique<juce::XmlElement> (randomName());
+        auto root = std::make_unique<juce::XmlElement> (anyOf (elementNames));
         fill (*root, 1);
         return root;
     }
@@ -40,7 +44,7 @@ private:
         const auto numAttributes = choices.between (0, juce::jmin (attributesLeft, manyOrFew (limits.maxAttributes)));
         attributesLeft -= numAttributes;
         for (int i = 0; i < numAttributes; ++i)
-            element.setAttribute (attributeNames[choices.between (0, attributeNames.size() - 1)], randomValue());
+            element.setAttribute (anyOf (attributeNames), randomValue());
 
         if (depth >= limits.maxDepth)
             return;
@@ -48,11 +52,16 @@ private:
         const auto numChildren = choices.between (0, juce::jmin (elementsLeft, manyOrFew (limits.maxElements)));
         elementsLeft -= numChildren;
         for (int i = 0; i < numChildren; ++i)
-            fill (*element.createNewChildElement (randomName()), depth + 1);
+            fill (*element.createNewChildElement (anyOf (elementNames)), depth + 1);
     }
 
     // Mostly a few, sometimes up to the limit.
     int manyOrFew (int limit) { return choices.between (0, 15) == 0 ? limit : juce::jmin (limit, 3); }
+
+    const juce::String& anyOf (const juce::StringArray& names)
+    {
+        return names.getReference (choices.between (0, names.size() - 1));
+    }
 
     // A small alphabet: JUCE keeps every name it parses for good, so the names must not pile up.
     juce::String randomName()
@@ -77,7 +86,7 @@ private:
     juce::juce_wchar randomCharacter()
     {
         const auto c = [this] {
-            switch (choices.between (0, 3))
+            switch (choices.between (0, 4))
             {
                 case 0:
                     return choices.between (' ', '~');
@@ -85,16 +94,19 @@ private:
                     return choices.between (1, 0x7f);
                 case 2:
                     return choices.between (0x80, 0xffff);
-                default:
+                case 3:
                     return choices.between (1, 0x10ffff);
+                default:
+                    return choices.between (0xd800, 0x3fffff);
             }
         }();
-        return (juce::juce_wchar) (c >= 0xd800 && c <= 0xdfff ? c + 0x800 : c);
+        return (juce::juce_wchar) c;
     }
 
     Choices& choices;
     const BoundedXml::Limits& limits;
     juce::StringArray attributeNames;
+    juce::StringArray elementNames;
     int elementsLeft = 0;
     int attributesLeft = 0;
 };
