@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Vandrel (VST3, standalone) and every test, then runs them: the whole suite on the
-# release build, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, the
-# thread-safety tests under ThreadSanitizer, and a minute of fuzzing for each walk before JUCE's
-# readers.
+# Builds Vandrel (VST3, standalone) and every test, then runs them: the engine, editor and
+# realtime test programs under AddressSanitizer + UndefinedBehaviorSanitizer, the thread-safety
+# tests under ThreadSanitizer, the whole suite on the release build (the end-to-end programs
+# among it), and a minute of fuzzing for each walk before JUCE's readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
