@@ -183,9 +183,11 @@ TEST_F (MySliderPointer, ValueBoxComesAfterTheHoverPeriodAndGoesAfterThePointerL
     KnobWindow window (46, 80);
     ComponentHarness::DesktopWindow shown (window, windowPosition);
 
+    // Timed from before the pointer moves: the test may see the entry late on a busy machine, the
+    // knob cannot.
+    const auto entered = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (ComponentHarness::movePointerOver (window.knob, { 23, 20 }));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return window.knob.hovered; }, 1000));
-    const auto entered = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (window.boxShown());
     EXPECT_EQ (window.knob.getTimerInterval(), MySlider::hoverPeriodMs);
 
@@ -197,9 +199,9 @@ TEST_F (MySliderPointer, ValueBoxComesAfterTheHoverPeriodAndGoesAfterThePointerL
     EXPECT_FALSE (ComponentHarness::pumpUntil ([&] { return ! window.boxShown(); }, 500));
     EXPECT_TRUE (window.knob.isTimerRunning());
 
+    const auto left = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (ComponentHarness::movePointerTo (outside));
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! window.knob.hovered; }, 1000));
-    const auto left = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (ComponentHarness::pumpUntil ([&] { return ! window.boxShown(); }, 2000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - left, (juce::uint32) MySlider::hoverPeriodMs - 20);
     EXPECT_FALSE (window.knob.isTimerRunning());
