@@ -30,17 +30,41 @@ configure() { cmake -S . -B "$1" -G Ninja -DVANDREL_WARNINGS_AS_ERRORS=ON "${@:2
 configure build -DCMAKE_BUILD_TYPE=Release -DVANDREL_BUILD_BENCH=ON
 cmake --build build -j "$jobs"
 
+# A build started by background() takes the cores a test run leaves idle (the editor tests run one
+# at a time, the thread tests are mostly one long test), at the lowest priority so that the tests
+# keep theirs; finish() waits for it and shows its output.
+background() {
+    mkdir -p "$(dirname "$1")"
+    log=$1
+    shift
+    # A group of its own, so that the whole build stops when this script does.
+    setsid nice -n 19 "$@" >"$log" 2>&1 &
+    backgroundBuild=$!
+}
+finish() {
+    if ! wait "$backgroundBuild"; then
+        cat "$log"
+        exit 1
+    fi
+    tail -n 1 "$log"
+}
+trap '[ -n "${backgroundBuild:-}" ] && kill -- "-$backgroundBuild" 2>/dev/null; true' EXIT
+
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_SANITIZE=ON -DVANDREL_END_TO_END_TESTS=OFF
 cmake --build build-asan --target vandrel_tests vandrel_editor_tests vandrel_realtime_tests -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_TSAN=ON -DVANDREL_END_TO_END_TESTS=OFF
-cmake --build build-tsan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
+background build-tsan/build.log cmake --build build-tsan --target vandrel_tests vandrel_realtime_tests -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+finish
+
+# Clang builds the fuzz targets apart (tests/fuzz/); they run last, all at once.
+background build-fuzz/build.log env FUZZ_BUILD_JOBS="$jobs" bash tests/fuzz/run-fuzzers.sh --build-only
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -L threads
+finish
 
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# Last: clang builds the fuzz targets apart (tests/fuzz/), which run all at once.
 FUZZ_BUILD_JOBS=$jobs bash tests/fuzz/run-fuzzers.sh 60

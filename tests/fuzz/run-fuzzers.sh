@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang (in build-fuzz/) and runs each, all at once, for a bounded time
 # on a copy of its seeds and with its dictionary. Fails when any finds something; what it found is
 # left in build-fuzz/runs/<target>/ (crash-*, timeout-*, oom-* and the log).
-# Usage: tests/fuzz/run-fuzzers.sh [seconds per target, default 60]
+# Usage: tests/fuzz/run-fuzzers.sh [seconds per target, default 60 | --build-only]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -21,6 +21,7 @@ targets=(
 
 CC=clang CXX=clang++ cmake -S tests/fuzz -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}"
+[ "$seconds" = --build-only ] && exit 0
 
 # ASan fills all of each new block (not only its first 4 KiB): JUCE's parser then runs on, through
 # the garbage past the zero that ends its text, into the red zone, where it would stop at a zero
