@@ -46,9 +46,10 @@ finish() {
         cat "$log"
         exit 1
     fi
+    backgroundBuild=
     tail -n 1 "$log"
 }
-trap '[ -n "${backgroundBuild:-}" ] && kill -- "-$backgroundBuild" 2>/dev/null; true' EXIT
+trap 'if [ -n "${backgroundBuild:-}" ]; then kill -- "-$backgroundBuild" 2>/dev/null || true; fi' EXIT
 
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDREL_SANITIZE=ON -DVANDREL_END_TO_END_TESTS=OFF
 cmake --build build-asan --target vandrel_tests vandrel_editor_tests vandrel_realtime_tests -j "$jobs"
