@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,23 @@ TEST_P (DamagedSettingsTest, IsKeptAsideAndTheProgramStartsAtItsDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P (EachKind, DamagedSettingsTest, testing::ValuesIn (everyDamage()), nameOf);
+
+// JUCE read a channel mask of 1.8 million digits at every start for a minute before the window showed.
+// A stall, not a speed: the window shows in about a second, the bound is ten times that and more.
+TEST_F (StandaloneSettingsTest, ADeviceSetUpOfMillionsOfChannelsDoesNotStallTheStart)
+{
+    const auto& damage = *std::find_if (damages().begin(), damages().end(),
+                                        [] (const auto& c) { return juce::String (c.name).contains ("1.8 million"); });
+    DamagedSettings::write (standaloneFile(), damage.text);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    StandaloneProgram program;
+    const auto elapsedMs = juce::Time::getMillisecondCounter() - started;
+
+    ASSERT_NE (program.window(), 0u) << program.output();
+    EXPECT_LT (elapsedMs, 15000u);
+    EXPECT_EQ (program.close(), "exit 0") << program.output();
+}
 
 // Files as the program and the editor write them are read, and nothing is moved aside.
 TEST_F (StandaloneSettingsTest, GoodFilesAreRead)

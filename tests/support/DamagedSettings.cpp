@@ -42,6 +42,32 @@ std::string rootTagPastFirstBlock (const std::string& tail)
     return text + tail + "\">\n  <VALUE name=\"sizeRatio\" val=\"1\"/>\n</PROPERTIES>\n";
 }
 
+// Values that hold XML where JUCE writes only text, each with 13 attribute names of its own: JUCE
+// parses them again at every save.
+std::string valuesOfOwnNames (int values)
+{
+    std::string text = header + "<PROPERTIES>\n";
+    for (int v = 0; v < values; ++v)
+    {
+        std::string attributes;
+        for (int n = 0; n < 13; ++n)
+            attributes += " n" + std::to_string (v) + "_" + std::to_string (n) + "=''";
+        text += "  <VALUE name=\"v" + std::to_string (v) + "\" val=\"&lt;a" + attributes + "/>\"/>\n";
+    }
+    return text + "</PROPERTIES>\n";
+}
+
+// Values given as elements whose attributes JUCE writes back with a reference per character (é), which
+// it parses again at every save.
+std::string valuesJuceRewritesWithReferences (int values, int references)
+{
+    std::string text = header + "<PROPERTIES>\n";
+    for (int v = 0; v < values; ++v)
+        text += "  <VALUE name=\"v" + std::to_string (v) + "\"><a b=\"" + repeated ("\xc3\xa9", references)
+                + "\"/></VALUE>\n";
+    return text + "</PROPERTIES>\n";
+}
+
 std::string ownElementNames (int count)
 {
     std::string elements;
@@ -88,6 +114,23 @@ std::vector<Case> cases()
         { "a root start tag cut inside a character", rootTagPastFirstBlock ("\xc3\xa9") },
         { "a root start tag cut after \"&#x\"", rootTagPastFirstBlock ("&#x41;") },
         { "2,047 element names", ownElementNames (2047) },
+        // A device set-up holding text, then an element, given as text: JUCE's device manager keeps it
+        // when its device is gone and writes it back on one line at quit, where its writer crashes.
+        { "an audio set-up that crashed the program at every quit",
+          "<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP audioOutputDeviceName=&quot;gone&quot;&gt;"
+          "x&lt;a&gt;&lt;b/&gt;&lt;/a&gt;&lt;/DEVICESETUP&gt;\"/></PROPERTIES>" },
+        // JUCE reads a channel mask shifting the whole number for each digit: a minute at every start.
+        { "an audio set-up of 1.8 million input channels",
+          header
+              + "<PROPERTIES>\n  <VALUE name=\"audioSetup\">\n    <DEVICESETUP deviceType=\"ALSA\" "
+                "audioDeviceInChans=\""
+              + std::string (1800000, '1') + "\"/>\n  </VALUE>\n</PROPERTIES>\n" },
+        // JUCE saves a value that parses as XML as elements, two levels deeper than the file allows.
+        { "a value holding XML nested 7 deep", header + "<PROPERTIES>\n  <VALUE name=\"lastStateFile\" val=\""
+                                                   + repeated ("&lt;a&gt;", 7) + repeated ("&lt;/a&gt;", 7)
+                                                   + "\"/>\n</PROPERTIES>\n" },
+        { "2,000 values with 26,000 names between them", valuesOfOwnNames (2000) },
+        { "70 values JUCE rewrites with 8,192 references each", valuesJuceRewritesWithReferences (70, 8192) },
     };
 }
 
