@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/NativePaths.h"
+#include "engine/platform/SettingsShape.h"
 #include "engine/state/StateDocument.h"
 
 namespace
@@ -24,73 +25,6 @@ std::filesystem::path pathOf (const juce::File& file)
 // the whole file (XmlDocument::getDocumentElementIfTagMatches).
 constexpr size_t juceFirstBlockBytes = 8192;
 
-// What PropertiesFile names a value's element and its text.
-constexpr const char* valueTag = "VALUE";
-constexpr const char* valueAttribute = "val";
-
-// The text JUCE keeps for a value, as PropertiesFile::loadAsXml builds it: a child element written
-// back as text, or the attribute.
-juce::String valueText (const juce::XmlElement& value)
-{
-    if (const auto* child = value.getFirstChildElement())
-        return child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-    return value.getStringAttribute (valueAttribute);
-}
-
-// PropertiesFile writes a value's element back on one line, and JUCE's writer, once it has written a
-// text node there, goes on as if it were breaking lines, with a null pointer for the line break: an
-// element after text crashes it. JUCE never writes such a value.
-bool hasElementAfterText (const juce::XmlElement& element)
-{
-    bool afterText = false;
-    for (const auto* child : element.getChildIterator())
-    {
-        if (child->isTextElement())
-            afterText = true;
-        else if (afterText || hasElementAfterText (*child))
-            return true;
-    }
-    return false;
-}
-
-// Whether JUCE's parser may skip the character as white space (iswspace, in whatever locale).
-bool mayBeWhiteSpace (juce::juce_wchar c) noexcept
-{
-    return c <= 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200b) || c == 0x2028
-           || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
-
-bool mayBeParsedAsElement (const juce::String& text) noexcept
-{
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        if (! mayBeWhiteSpace (*p))
-            return *p == '<';
-    return false;
-}
-
-// JUCE parses a value as XML when it is asked for one (the standalone's audio set-up) and for every
-// value whenever it saves the file: each value that could give an element goes through the walk too.
-bool valuesPass (const std::string& prepared, const BoundedXml::Limits& limits)
-{
-    const auto document = juce::parseXML (juce::String::fromUTF8 (prepared.data(), (int) prepared.size()));
-    if (document == nullptr)
-        return false;
-
-    auto valueLimits = limits;
-    valueLimits.rootStartTagWithin = 0; // parsed from a string, in one pass
-    for (const auto* value : document->getChildWithTagNameIterator (valueTag))
-    {
-        if (const auto* child = value->getFirstChildElement(); child != nullptr && hasElementAfterText (*child))
-            return false;
-
-        const auto text = valueText (*value);
-        if (mayBeParsedAsElement (text)
-            && ! BoundedXml::prepare (text.toRawUTF8(), text.getNumBytesAsUTF8(), valueLimits).has_value())
-            return false;
-    }
-    return true;
-}
-
 bool passes (const juce::File& file, const BoundedXml::Limits& limits)
 {
     // One byte past the limit tells a file that is too large, without reading the rest of it.
@@ -99,8 +33,16 @@ bool passes (const juce::File& file, const BoundedXml::Limits& limits)
         || text.getSize() > limits.maxBytes)
         return false;
 
-    const auto prepared = BoundedXml::prepare (static_cast<const char*> (text.getData()), text.getSize(), limits);
-    return prepared.has_value() && valuesPass (*prepared, limits);
+    const auto document = BoundedXml::parse (static_cast<const char*> (text.getData()), text.getSize(), limits);
+    if (document == nullptr)
+        return false;
+
+    // JUCE saves what it read at every quit: what it would write must pass too, or the next start loses it.
+    const auto saved = SettingsShape::asJuceSavesIt (*document, limits);
+    if (saved == nullptr)
+        return false;
+    const auto savedText = saved->toString();
+    return BoundedXml::prepare (savedText.toRawUTF8(), savedText.getNumBytesAsUTF8(), limits).has_value();
 }
 } // namespace
 
@@ -119,7 +61,7 @@ const BoundedXml::Limits& SettingsFileGuard::standaloneLimits()
         l.maxElements = 2048;
         // Two per value and per MIDI input, about ten on the device set-up.
         l.maxAttributes = 4096;
-        // JUCE writes 15 names.
+        // JUCE writes 13 names: a value's two, the device set-up's ten and a MIDI input's identifier.
         l.maxAttributeNames = 64;
         // JUCE writes 4: the file, a value, the device set-up, a MIDI input.
         l.maxElementNames = 16;

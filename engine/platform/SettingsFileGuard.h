@@ -6,10 +6,10 @@
 
 // JUCE's PropertiesFile parses its whole file with JUCE's XML parser, without any bound: a damaged
 // settings file (a full disk, a crash while writing, a bad sync) could crash or stall the program at
-// every start, and a host whenever the editor opens. So each settings file, and each value in it that
-// JUCE may parse as XML again (the standalone's audio set-up), goes through the bounded walk before
-// JUCE opens the file; one that fails is moved aside (its name with ".damaged" appended,
-// replacing an older one), and JUCE starts with defaults and writes a fresh file.
+// every start, and a host whenever the editor opens. So each settings file goes through the bounded
+// walk before JUCE opens it, must hold only what JUCE writes there (SettingsShape), and what JUCE
+// would save from it must pass the walk too; one that fails is moved aside (its name with ".damaged"
+// appended, replacing an older one), and JUCE starts with defaults and writes a fresh file.
 class SettingsFileGuard
 {
 public:
@@ -25,8 +25,8 @@ public:
         refused // failed, and could not be moved: JUCE must not open it
     };
 
-    // Reads at most limits.maxBytes + 1 bytes of the file and walks them, then each value that could
-    // be parsed as XML. A file that fails, and anything but a regular file, is moved aside.
+    // Reads at most limits.maxBytes + 1 bytes of the file, walks them, checks their shape and walks
+    // what JUCE would save from them. A file that fails, and anything but a regular file, is moved aside.
     static Verdict check (const juce::File& file, const BoundedXml::Limits& limits);
 
     // check() on each file juce::ApplicationProperties opens with these options (the per-user and the

@@ -121,6 +121,29 @@ std::string nameOf (const testing::TestParamInfo<Damage>& info)
     }
     return name;
 }
+// A device set-up as JUCE's device manager writes it, of devices this machine does not have: a sound
+// card, its MIDI ports and their names beyond ASCII, chosen channels.
+std::unique_ptr<juce::XmlElement> deviceSetupOfGoneDevices()
+{
+    const juce::String card (juce::CharPointer_UTF8 ("Ger\xc3\xa4t \xe2\x80\x9cStudio\xe2\x80\x9d <2>"));
+    auto setup = std::make_unique<juce::XmlElement> ("DEVICESETUP");
+    setup->setAttribute ("deviceType", "ALSA");
+    setup->setAttribute ("audioOutputDeviceName", card);
+    setup->setAttribute ("audioInputDeviceName", card);
+    setup->setAttribute ("audioDeviceRate", 96000.0);
+    setup->setAttribute ("audioDeviceBufferSize", 128);
+    setup->setAttribute ("audioDeviceInChans", "1100");
+    setup->setAttribute ("audioDeviceOutChans", "11");
+    for (const auto* port : { "1", "2" })
+    {
+        auto* input = setup->createNewChildElement ("MIDIINPUT");
+        input->setAttribute ("name", card + " MIDI " + port);
+        input->setAttribute ("identifier", juce::String ("24:") + port);
+    }
+    return setup;
+}
+
+const juce::String lastStateFile = "/home/me/<b> & \"c\".xml";
 } // namespace
 
 // Each damaged file is kept aside and the program starts at its defaults; closing it writes fresh files.
@@ -172,6 +195,8 @@ TEST_F (StandaloneSettingsTest, GoodFilesAreRead)
         juce::PropertiesFile standalone (standaloneFile(), options);
         standalone.setValue ("filterState", state.toBase64Encoding());
         standalone.setValue ("shouldMuteInput", true);
+        standalone.setValue ("audioSetup", deviceSetupOfGoneDevices().get());
+        standalone.setValue ("lastStateFile", lastStateFile);
         ASSERT_TRUE (standalone.save());
         juce::PropertiesFile editor (editorFile(), options);
         editor.setValue ("sizeRatio", 1.5);
@@ -186,6 +211,12 @@ TEST_F (StandaloneSettingsTest, GoodFilesAreRead)
     EXPECT_TRUE (savedState() == state);
     EXPECT_FALSE (SettingsFileGuard::damagedCopyOf (standaloneFile()).exists());
     EXPECT_FALSE (SettingsFileGuard::damagedCopyOf (editorFile()).exists());
+    // With its devices gone, JUCE's device manager keeps the set-up it read and saves it again.
+    const auto setup = juce::parseXML (StandaloneProgram::setting ("audioSetup"));
+    ASSERT_NE (setup, nullptr);
+    EXPECT_TRUE (setup->isEquivalentTo (deviceSetupOfGoneDevices().get(), false));
+    EXPECT_EQ (StandaloneProgram::setting ("lastStateFile"), lastStateFile);
+    EXPECT_EQ (SettingsFileGuard::check (standaloneFile(), SettingsFileGuard::standaloneLimits()), Verdict::passed);
 }
 
 // JUCE's holder would make a block of whatever length the saved state gives: the state is dropped,
