@@ -25,6 +25,9 @@ public:
     static constexpr int maxNameLength = 1024;
     // JUCE writes a sample rate in at most 23 characters ("-1.234567890123457e-300").
     static constexpr int maxNumberLength = 32;
+    // The last state file ("lastStateFile"): a path names a file in at most 4,096 bytes. JUCE hands
+    // the name to the file chooser as an argument, which fails to start past the system's limit on one.
+    static constexpr int maxPathLength = 4096;
 
     // The document JUCE writes back from a parsed settings file when it saves it, as it would write
     // it; null when the file holds anything JUCE does not write. The limits are the file's: an audio

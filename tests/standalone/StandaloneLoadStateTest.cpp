@@ -235,3 +235,35 @@ TEST_P (StandaloneLoadStateTest, LoadsASavedStateAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P (EachChoice, StandaloneLoadStateTest, testing::ValuesIn (choices), nameOf);
+
+using StandaloneLastStateFileTest = StandaloneLoadStateTest;
+
+// JUCE hands the last state file's name to the chooser as an argument: a name longer than the system
+// takes for one kept the chooser from starting, and the menu did nothing from then on. No path is that
+// long: the settings file is damaged.
+TEST_F (StandaloneLastStateFileTest, ANameNoPathCanHoldLeavesTheChooserWorking)
+{
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile settings (StandaloneProgram::settingsFile(), options);
+        settings.setValue ("lastStateFile",
+                           folder().getFullPathName() + "/" + juce::String::repeatedString ("a", 200000));
+        ASSERT_TRUE (settings.save());
+    }
+    const auto chosen = fileWith ("saved.vstate", savedEarlier());
+    ASSERT_TRUE (answerFile.replaceWithText (chosen.getFullPathName()));
+
+    StandaloneProgram program;
+    ASSERT_NE (program.window(), 0u) << program.output();
+    ASSERT_TRUE (openOptionsMenu (program)) << program.output();
+    ASSERT_TRUE (closeMenuWith (program, loadItemFromEnd, "Return"));
+
+    const auto asked = ProcessStubs::waitForRecord (loadRecord, StandaloneProgram::hangGuardMs);
+    ASSERT_FALSE (asked.isEmpty());
+    const auto chooser = ProcessStubs::valueOf (asked, "pid").getIntValue();
+    ASSERT_TRUE (program.waitUntil ([chooser] { return ! ProcessStubs::processExists (chooser); }));
+
+    EXPECT_EQ (program.close(), "exit 0") << program.output();
+    EXPECT_TRUE (StandaloneProgram::savedState() == savedEarlier());
+}

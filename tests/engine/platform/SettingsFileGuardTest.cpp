@@ -286,6 +286,10 @@ TEST_F (SettingsFileGuardTest, EveryShapeJuceWritesPassesAndSoDoesItsSave)
         { "no channels at all", [] (auto& f) { f.setValue ("audioSetup", deviceSetup ("hw:0", 44100.0, {}).get()); } },
         { "a last state file with '<', '&', quotes and characters beyond ASCII",
           [&] (auto& f) { f.setValue ("lastStateFile", "/home/me/<?p?>x <b> & \"" + studio + "\".xml"); } },
+        { "the longest last state file",
+          [&] (auto& f) {
+              f.setValue ("lastStateFile", "/" + characters ("\xc3\xa9", SettingsShape::maxPathLength - 1));
+          } },
         { "numbers",
           [] (auto& f) {
               f.setValue ("windowX", -12000);
@@ -301,7 +305,7 @@ TEST_F (SettingsFileGuardTest, EveryShapeJuceWritesPassesAndSoDoesItsSave)
           fileOf (textValue ("audioSetup", "<DEVICESETUP deviceType=\"ALSA\"><MIDIINPUT name=\"a\"/></DEVICESETUP>")) },
         { "characters beyond ASCII as they are, up to what JUCE writes back as references",
           {},
-          fileOf ("  <VALUE name=\"lastStateFile\" val=\"/" + characters ("\xc3\xa9", 8190).toStdString() + "\"/>\n"
+          fileOf ("  <VALUE name=\"notes\" val=\"/" + characters ("\xc3\xa9", 8190).toStdString() + "\"/>\n"
                   + setupValue ("<DEVICESETUP audioOutputDeviceName=\"" + nameOf (SettingsShape::maxNameLength)
                                 + "\"/>")) },
     };
@@ -425,9 +429,12 @@ TEST_F (SettingsFileGuardTest, ShapesJuceNeverWritesAreMovedAside)
         { "another value holding XML after white space", fileOf (textValue ("lastStateFile", " \n\t<a/>")) },
         { "another value holding XML after an ideographic space",
           fileOf (textValue ("lastStateFile", ideographicSpace + "<a/>")) },
+        { "a last state file longer than any path",
+          fileOf (
+              textValue ("lastStateFile", "/" + juce::String::repeatedString ("a", SettingsShape::maxPathLength))) },
         // What JUCE would write back.
         { "a value JUCE would write back too long for its references",
-          fileOf ("  <VALUE name=\"lastStateFile\" val=\"/" + characters ("\xc3\xa9", 8192).toStdString() + "\"/>\n") },
+          fileOf ("  <VALUE name=\"notes\" val=\"/" + characters ("\xc3\xa9", 8192).toStdString() + "\"/>\n") },
         { "values JUCE would write back with more references than a file holds",
           fileOf ("  <VALUE name=\"a\" val=\"" + nameOf (6000) + "\"/>\n  <VALUE name=\"b\" val=\"" + nameOf (6000)
                   + "\"/>\n  <VALUE name=\"c\" val=\"" + nameOf (6000) + "\"/>\n") },
