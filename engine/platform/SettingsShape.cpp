@@ -12,8 +12,10 @@ constexpr const char* valueTag = "VALUE";
 constexpr const char* nameAttribute = "name";
 constexpr const char* valueAttribute = "val";
 
-// The standalone holder's key for the device manager's element, and that element's names.
+// The standalone holder's keys for the device manager's element and the last state file, and that
+// element's names.
 constexpr const char* audioSetupKey = "audioSetup";
+constexpr const char* lastStateFileKey = "lastStateFile";
 constexpr const char* deviceSetupTag = "DEVICESETUP";
 constexpr const char* midiInputTag = "MIDIINPUT";
 
@@ -246,7 +248,8 @@ std::unique_ptr<juce::XmlElement> SettingsShape::asJuceSavesIt (const juce::XmlE
         else
         {
             const auto& text = value->getStringAttribute (valueAttribute);
-            if (value->getFirstChildElement() != nullptr || mayBeParsedAsXml (text))
+            if (value->getFirstChildElement() != nullptr || mayBeParsedAsXml (text)
+                || (name == lastStateFileKey && text.length() > maxPathLength))
                 return {};
             written->setAttribute (valueAttribute, text);
         }

@@ -12,7 +12,7 @@
 // PropertiesFile::saveAsXml writes one: a "PROPERTIES" root of "VALUE" elements, each with a
 // distinct "name" and its text in "val", no value holding XML but the audio set-up, which is empty
 // or one "DEVICESETUP" element as AudioDeviceManager::createStateXml writes it (given as an element
-// or as text).
+// or as text), and a last state file no longer than a path.
 class SettingsShape
 {
 public:
