@@ -178,6 +178,20 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // "Load a saved state..." picked as a user picks it, up to the moment the program has taken the
+    // chooser's answer (it reaps the chooser then, and handles the answer right then: what the test
+    // sends from then on comes after it). What the chooser was asked; empty when it never started.
+    juce::StringArray loadThroughTheMenu (StandaloneProgram& program) const
+    {
+        if (! openOptionsMenu (program) || ! closeMenuWith (program, loadItemFromEnd, "Return"))
+            return {};
+        const auto asked = ProcessStubs::waitForRecord (loadRecord, StandaloneProgram::hangGuardMs);
+        const auto chooser = ProcessStubs::valueOf (asked, "pid").getIntValue();
+        if (asked.isEmpty() || ! program.waitUntil ([chooser] { return ! ProcessStubs::processExists (chooser); }))
+            return {};
+        return asked;
+    }
+
     const juce::File stubs = ComponentHarness::scratchFolder().getChildFile ("load-state-stubs");
     const juce::File loadRecord = stubs.getChildFile ("load-record");
     const juce::File answerFile = stubs.getChildFile ("answer");
@@ -198,22 +212,14 @@ TEST_P (StandaloneLoadStateTest, LoadsASavedStateAndNothingElse)
     ASSERT_NE (program.window(), 0u) << program.output();
 
     // JUCE's chooser, as it was: its title, no pattern, opening where the last state file was.
-    ASSERT_TRUE (openOptionsMenu (program)) << program.output();
-    ASSERT_TRUE (closeMenuWith (program, loadItemFromEnd, "Return"));
-    const auto asked = ProcessStubs::waitForRecord (loadRecord, StandaloneProgram::hangGuardMs);
-    ASSERT_FALSE (asked.isEmpty());
+    const auto asked = loadThroughTheMenu (program);
+    ASSERT_FALSE (asked.isEmpty()) << program.ending().value_or ("still running") << "\n" << program.output();
     EXPECT_TRUE (asked.contains ("arg=--title=Load a saved state"));
     EXPECT_TRUE (asked.contains ("arg=--filename=previous.vstate"));
     EXPECT_EQ (ProcessStubs::valueOf (asked, "cwd"), folder().getFullPathName());
     EXPECT_FALSE (asked.contains ("arg=--save"));
     EXPECT_EQ (asked.joinIntoString ("\n").indexOf ("--file-filter"), -1);
 
-    // The program reaps the chooser when it takes its answer, and handles the answer right then:
-    // what the test sends from now on comes after it.
-    const auto chooser = ProcessStubs::valueOf (asked, "pid").getIntValue();
-    ASSERT_TRUE (program.waitUntil ([chooser] { return ! ProcessStubs::processExists (chooser); }))
-        << program.ending().value_or ("still running") << "\n"
-        << program.output();
     if (choice.outcome == Outcome::unreadable)
     {
         ASSERT_TRUE (program.waitUntil ([&program] { return windowsTitled (program, errorTitle) == 1; }))
@@ -256,13 +262,7 @@ TEST_F (StandaloneLastStateFileTest, ANameNoPathCanHoldLeavesTheChooserWorking)
 
     StandaloneProgram program;
     ASSERT_NE (program.window(), 0u) << program.output();
-    ASSERT_TRUE (openOptionsMenu (program)) << program.output();
-    ASSERT_TRUE (closeMenuWith (program, loadItemFromEnd, "Return"));
-
-    const auto asked = ProcessStubs::waitForRecord (loadRecord, StandaloneProgram::hangGuardMs);
-    ASSERT_FALSE (asked.isEmpty());
-    const auto chooser = ProcessStubs::valueOf (asked, "pid").getIntValue();
-    ASSERT_TRUE (program.waitUntil ([chooser] { return ! ProcessStubs::processExists (chooser); }));
+    ASSERT_FALSE (loadThroughTheMenu (program).isEmpty()) << program.output();
 
     EXPECT_EQ (program.close(), "exit 0") << program.output();
     EXPECT_TRUE (StandaloneProgram::savedState() == savedEarlier());
