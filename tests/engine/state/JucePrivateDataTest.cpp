@@ -4,6 +4,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "engine/state/JucePrivateData.h"
+#include "support/HostileStates.h"
 
 namespace
 {
@@ -100,6 +101,19 @@ juce::MemoryBlock nestedArrays (int depth)
     return w.block();
 }
 
+// The wrapper's tree with "Bypass" and the given properties, and the given children.
+juce::ValueTree wrapperTree (std::initializer_list<const char*> properties,
+                             std::initializer_list<juce::ValueTree> children)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", true, nullptr);
+    for (const auto* name : properties)
+        tree.setProperty (name, 1, nullptr);
+    for (const auto& child : children)
+        tree.appendChild (child, nullptr);
+    return tree;
+}
+
 TEST (JucePrivateDataTest, WhatTheWrapperWritesIsReadable)
 {
     for (const bool bypassed : { false, true })
@@ -108,6 +122,32 @@ TEST (JucePrivateDataTest, WhatTheWrapperWritesIsReadable)
         privateData.setProperty ("Bypass", bypassed, nullptr);
         EXPECT_TRUE (readable (bytesOf (privateData))) << bypassed;
     }
+}
+
+// Only the wrapper's shape is read: JUCE pools every name it reads, type and property names alike.
+TEST (JucePrivateDataTest, OnlyTheWrappersShapeIsReadable)
+{
+    juce::ValueTree child ("child");
+    child.setProperty ("x", 1, nullptr);
+    juce::ValueTree childWithChild ("child");
+    childWithChild.appendChild (juce::ValueTree ("grandchild"), nullptr);
+    juce::ValueTree otherType ("PrivateData");
+    otherType.setProperty ("Bypass", true, nullptr);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock block;
+        bool isReadable;
+    } cases[] = {
+        { "a few more flags and a child", bytesOf (wrapperTree ({ "Flag1", "Flag2", "Flag3" }, { child })), true },
+        { "another type", bytesOf (otherType), false },
+        { "a grandchild", bytesOf (wrapperTree ({}, { childWithChild })), false },
+        { "768 names of its own", HostileStates::privateDataWithOwnNames (768), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readable (c.block), c.isReadable) << c.name;
 }
 
 TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
