@@ -77,7 +77,7 @@ juce::MemoryBlock nestedTrees (int depth)
 {
     Writer w;
     for (int i = 0; i < depth; ++i)
-        w.name ("t").count (0).count (i + 1 < depth ? 1 : 0);
+        w.name (i == 0 ? "JUCEPrivateData" : "t").count (0).count (i + 1 < depth ? 1 : 0);
     return w.block();
 }
 
@@ -89,6 +89,52 @@ juce::MemoryBlock treeWithProperties (int numProperties)
         w.boolProperty (("p" + juce::String (i)).toRawUTF8());
     w.count (0);
     return w.block();
+}
+
+juce::MemoryBlock childWithProperties (int numProperties)
+{
+    juce::ValueTree child ("child");
+    for (int i = 0; i < numProperties; ++i)
+        child.setProperty ("p" + juce::String (i), true, nullptr);
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.appendChild (child, nullptr);
+    return bytesOf (tree);
+}
+
+juce::MemoryBlock treeWithChildren (int numChildren)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    for (int i = 0; i < numChildren; ++i)
+        tree.appendChild (juce::ValueTree ("c" + juce::String (i)), nullptr);
+    return bytesOf (tree);
+}
+
+// The wrapper's tree holding this many names, its type among them: the root's properties first, then
+// children, each within the limits of one tree.
+juce::MemoryBlock treeWithNames (int numNames)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    auto node = tree;
+    for (int i = 1; i < numNames; ++i)
+    {
+        if (node.getNumProperties() < JucePrivateData::maxProperties)
+        {
+            node.setProperty ("p" + juce::String (i), true, nullptr);
+            continue;
+        }
+        node = juce::ValueTree ("c" + juce::String (i));
+        tree.appendChild (node, nullptr);
+    }
+    return bytesOf (tree);
+}
+
+juce::MemoryBlock arrayOfElements (int numElements)
+{
+    juce::Array<juce::var> elements;
+    elements.resize (numElements);
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("a", elements, nullptr);
+    return bytesOf (tree);
 }
 
 juce::MemoryBlock nestedArrays (int depth)
@@ -164,7 +210,6 @@ TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
     child.setProperty ("x", false, nullptr);
     // The same name in another tree, and any character.
     child.setProperty ("int", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf4\x8f\xbf\xbf")), nullptr);
-    child.appendChild (juce::ValueTree ("grandchild"), nullptr);
     tree.appendChild (child, nullptr);
 
     auto block = bytesOf (tree);
@@ -176,26 +221,25 @@ TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
 
 TEST (JucePrivateDataTest, LimitsHoldExactly)
 {
-    EXPECT_TRUE (readable (nestedTrees (JucePrivateData::maxDepth)));
-    EXPECT_FALSE (readable (nestedTrees (JucePrivateData::maxDepth + 1)));
-    EXPECT_TRUE (readable (treeWithProperties (JucePrivateData::maxEntries)));
-    EXPECT_FALSE (readable (treeWithProperties (JucePrivateData::maxEntries + 1)));
-    EXPECT_TRUE (readable (nestedArrays (JucePrivateData::maxDepth - 1)));
-    EXPECT_FALSE (readable (nestedArrays (JucePrivateData::maxDepth)));
-
-    // Many small children: the number of trees is bounded, not only each node's entries.
-    const auto wide = [] (bool withGrandchild) {
-        const int children = JucePrivateData::maxTrees - 1;
-        Writer w;
-        w.name ("JUCEPrivateData").count (0).count (children);
-        for (int i = 0; i < children; ++i)
-            w.name ("c").count (0).count (i == 0 && withGrandchild ? 1 : 0);
-        if (withGrandchild)
-            w.name ("g").count (0).count (0);
-        return w.block();
+    const struct
+    {
+        const char* name;
+        int limit;
+        juce::MemoryBlock (*withAsMany) (int);
+    } limits[] = {
+        { "properties", JucePrivateData::maxProperties, treeWithProperties },
+        { "a child's properties", JucePrivateData::maxProperties, childWithProperties },
+        { "children", JucePrivateData::maxChildren, treeWithChildren },
+        { "names", JucePrivateData::maxNames, treeWithNames },
+        { "array elements", JucePrivateData::maxArrayElements, arrayOfElements },
+        { "nested arrays", JucePrivateData::maxDepth - 1, nestedArrays }, // below the tree's level
     };
-    EXPECT_TRUE (readable (wide (false)));
-    EXPECT_FALSE (readable (wide (true)));
+
+    for (const auto& l : limits)
+    {
+        EXPECT_TRUE (readable (l.withAsMany (l.limit))) << l.name;
+        EXPECT_FALSE (readable (l.withAsMany (l.limit + 1))) << l.name;
+    }
 
     juce::MemoryBlock large (JucePrivateData::maxBytes + 1, true);
     const auto head = treeWithProperties (1);
@@ -223,6 +267,7 @@ TEST (JucePrivateDataTest, HostileDataIsRefused)
         { "empty", {} },
         { "type without its end", Writer().byte ('J').byte ('U').block() },
         { "empty type", Writer().name ("").count (0).count (0).block() },
+        { "empty child type", Writer().tree (0).count (1).name ("").count (0).count (0).block() },
         { "empty property name",
           Writer().name ("JUCEPrivateData").count (1).name ("").count (1).byte (2).count (0).block() },
         { "negative property count", Writer().name ("JUCEPrivateData").count (-1).count (0).block() },
