@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <juce_events/juce_events.h>
 
 #include "engine/VandrelAudioProcessor.h"
 #include "engine/platform/SettingsFileGuard.h"
+#include "engine/state/JucePrivateData.h"
 #include "support/DamagedSettings.h"
 #include "support/HostileStates.h"
 
@@ -32,6 +35,43 @@ void addOwnNamesInARow (const std::string& name, juce::MemoryBlock (*stateWithOw
             benchmark::DoNotOptimize (processor.loadState (blob.getData(), (int) blob.getSize()));
         }
     })->Iterations (100);
+}
+
+// Private data read as our VST3 wrapper reads it: the walk, then JUCE's reader when the walk accepts.
+bool readPrivateData (const juce::MemoryBlock& privateData)
+{
+    if (! JucePrivateData::isReadable (privateData.getData(), privateData.getSize()))
+        return false;
+    const auto tree = juce::ValueTree::readFromData (privateData.getData(), privateData.getSize());
+    return static_cast<bool> (tree.getProperty ("Bypass", juce::var (false)));
+}
+
+void addPrivateData()
+{
+    benchmark::RegisterBenchmark ("private-data/wrappers", [] (benchmark::State& state) {
+        juce::ValueTree tree ("JUCEPrivateData");
+        tree.setProperty ("Bypass", true, nullptr);
+        juce::MemoryOutputStream out;
+        tree.writeToStream (out);
+        const auto privateData = out.getMemoryBlock();
+        for (auto _ : state)
+            benchmark::DoNotOptimize (readPrivateData (privateData));
+    });
+    // A project of many instances, or a host sending states quickly: the cost must stay that of the
+    // first. The slowest read shows whether it grows.
+    benchmark::RegisterBenchmark ("private-data/own-names-in-a-row", [] (benchmark::State& state) {
+        std::chrono::duration<double, std::milli> slowest {};
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            const auto privateData = HostileStates::privateDataWithOwnNames (768);
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize (readPrivateData (privateData));
+            slowest = std::max<decltype (slowest)> (slowest, std::chrono::steady_clock::now() - start);
+        }
+        state.counters["slowest_ms"] = slowest.count();
+    })->Iterations (200);
 }
 
 // What opening a settings file costs before JUCE parses it: a damaged one is refused and moved aside.
@@ -94,6 +134,7 @@ void addAll()
     addOwnNamesInARow ("state/own-attribute-names-in-a-row",
                        [] { return HostileStates::withOwnAttributeNames (8095); });
     addOwnNamesInARow ("state/own-element-names-in-a-row", [] { return HostileStates::withOwnElementNames (465); });
+    addPrivateData();
     addSettings();
 }
 } // namespace

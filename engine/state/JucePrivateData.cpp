@@ -36,41 +36,32 @@ bool isUtf8 (const std::uint8_t* bytes, std::size_t size) noexcept
 }
 
 // Walks the bytes as juce::ValueTree::readFromStream and juce::var::readFromStream read them,
-// refusing wherever they would trust a count, a size or a depth beyond the limits, and whatever JUCE
-// never writes and would then read badly: text that is not UTF-8, a property name given twice in one
-// tree (JUCE compares the two values, undefined for some), a number that is not finite.
+// refusing any tree but the wrapper's, wherever they would trust a count, a size or a depth beyond the
+// limits, and whatever JUCE never writes and would then read badly: text that is not UTF-8, a property
+// name given twice in one tree (JUCE compares the two values, undefined for some), a number that is
+// not finite.
 class Walk
 {
 public:
     Walk (const std::uint8_t* bytes, std::size_t size) noexcept : at (bytes), end (bytes + size) {}
 
-    bool tree (int depth) noexcept
+    enum Depth
     {
-        if (depth > JucePrivateData::maxDepth || ++trees > JucePrivateData::maxTrees)
-            return false;
+        wrapperTreeDepth = 1,
+        childDepth = 2
+    };
 
-        // Neither an empty type nor an empty property name is ever written; JUCE's reader would
-        // stop or lose its place at either.
-        std::size_t typeLength = 0;
-        int properties = 0;
-        if (! string (typeLength) || typeLength == 0 || ! count (properties))
-            return false;
-
-        const std::uint8_t* names[JucePrivateData::maxEntries];
-        for (int i = 0; i < properties; ++i)
-        {
-            names[i] = at;
-            std::size_t nameLength = 0;
-            if (! string (nameLength) || nameLength == 0 || isGivenBefore (names, i) || ! var (depth))
-                return false;
-        }
-
+    // The wrapper's tree: its type, its properties, children without children of their own.
+    bool wrapperTree() noexcept
+    {
+        const auto* type = at;
         int children = 0;
-        if (! count (children))
+        if (! name() || std::strcmp (reinterpret_cast<const char*> (type), JucePrivateData::treeType) != 0
+            || ! properties (wrapperTreeDepth) || ! count (children, JucePrivateData::maxChildren))
             return false;
 
         for (int i = 0; i < children; ++i)
-            if (! tree (depth + 1))
+            if (! child())
                 return false;
 
         return true;
@@ -85,6 +76,37 @@ private:
             return false;
         at += bytes;
         return true;
+    }
+
+    bool child() noexcept
+    {
+        int children = 0;
+        return name() && properties (childDepth) && count (children, 0);
+    }
+
+    bool properties (int depth) noexcept
+    {
+        int numProperties = 0;
+        if (! count (numProperties, JucePrivateData::maxProperties))
+            return false;
+
+        const std::uint8_t* names[JucePrivateData::maxProperties];
+        for (int i = 0; i < numProperties; ++i)
+        {
+            names[i] = at;
+            if (! name() || isGivenBefore (names, i) || ! var (depth))
+                return false;
+        }
+
+        return true;
+    }
+
+    // A type or property name. Never empty in what JUCE writes: its reader would stop or lose its place
+    // at one. Each counts, as JUCE pools each.
+    bool name() noexcept
+    {
+        std::size_t length = 0;
+        return string (length) && length != 0 && ++numNames <= JucePrivateData::maxNames;
     }
 
     // A zero-terminated UTF-8 string; length without the zero.
@@ -145,10 +167,9 @@ private:
     }
 
     // Entries of one node: each takes at least one byte of what is left.
-    bool count (int& value) noexcept
+    bool count (int& value, int max) noexcept
     {
-        return compressedInt (value) && value >= 0 && value <= JucePrivateData::maxEntries
-               && (std::size_t) value <= left();
+        return compressedInt (value) && value >= 0 && value <= max && (std::size_t) value <= left();
     }
 
     bool var (int depth) noexcept
@@ -183,7 +204,7 @@ private:
     bool array (int depth) noexcept
     {
         int elements = 0;
-        if (depth > JucePrivateData::maxDepth || ! count (elements))
+        if (depth > JucePrivateData::maxDepth || ! count (elements, JucePrivateData::maxArrayElements))
             return false;
 
         for (int i = 0; i < elements; ++i)
@@ -195,7 +216,7 @@ private:
 
     const std::uint8_t* at;
     const std::uint8_t* const end;
-    int trees = 0;
+    int numNames = 0;
 };
 } // namespace
 
@@ -204,5 +225,5 @@ bool JucePrivateData::isReadable (const void* data, std::size_t size) noexcept
     if (data == nullptr || size == 0 || size > maxBytes)
         return false;
 
-    return Walk (static_cast<const std::uint8_t*> (data), size).tree (1);
+    return Walk (static_cast<const std::uint8_t*> (data), size).wrapperTree();
 }

@@ -346,6 +346,8 @@ TEST_F (HostStateTest, HostilePrivateDataIsIgnoredAndTheStateStillLoads)
         { "a property count of 2^31-1, then the end", countThenEnd.getMemoryBlock() }, // over a minute
         { "100,000 properties with Bypass on", manyProperties.getMemoryBlock() }, // seconds
         { "an array of 2^31-1 values", arrayBomb.getMemoryBlock() }, // gigabytes
+        // JUCE pools every name: 200 such states took up to 18 ms each to load, and more each time.
+        { "768 property names of its own with Bypass on", HostileStates::privateDataWithOwnNames (768) },
     };
 
     for (const auto& c : cases)

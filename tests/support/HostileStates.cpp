@@ -1,5 +1,6 @@
 #include "support/HostileStates.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace HostileStates
@@ -78,6 +79,17 @@ juce::String ownNames (int count, const char* before, const char* after)
         names << before << prefix << i << after;
     return names.toString();
 }
+
+// Three printable characters, so that 768 names fit the private data's 4,096 bytes; they sort as
+// the numbers do.
+juce::String threeCharacterName (int number)
+{
+    constexpr int first = '!', base = '~' - '!' + 1;
+    juce::String name;
+    for (int divisor = base * base; divisor > 0; divisor /= base)
+        name << (juce::juce_wchar) (first + number / divisor % base);
+    return name;
+}
 } // namespace
 
 juce::MemoryBlock withOwnAttributeNames (int count)
@@ -88,5 +100,37 @@ juce::MemoryBlock withOwnAttributeNames (int count)
 juce::MemoryBlock withOwnElementNames (int count)
 {
     return blobAround ("<VandrelParameters>" + ownNames (count, "<", "/>") + "</VandrelParameters>");
+}
+
+juce::MemoryBlock privateDataWithOwnNames (int count)
+{
+    constexpr int maxCount = 768, namesPerChild = 48, numCalls = 94 * 94 * 94 / maxCount;
+    static std::atomic<int> calls { 0 };
+    const auto call = calls++;
+    jassert (count <= maxCount && call < numCalls);
+    const auto firstName = (numCalls - 1 - call) * maxCount;
+
+    // Written byte by byte: a juce::ValueTree would pool the names before the reader sees them.
+    juce::MemoryOutputStream out;
+    out.writeString ("JUCEPrivateData");
+    out.writeCompressedInt (1);
+    out.writeString ("Bypass");
+    juce::var (true).writeToStream (out);
+
+    const auto numChildren = (count + namesPerChild - 1) / namesPerChild;
+    out.writeCompressedInt (numChildren);
+    for (int child = 0; child < numChildren; ++child)
+    {
+        const auto begin = child * namesPerChild, end = std::min (count, begin + namesPerChild);
+        out.writeString ("c");
+        out.writeCompressedInt (end - begin);
+        for (int i = begin; i < end; ++i)
+        {
+            out.writeString (threeCharacterName (firstName + i));
+            juce::var().writeToStream (out);
+        }
+        out.writeCompressedInt (0);
+    }
+    return out.getMemoryBlock();
 }
 } // namespace HostileStates

@@ -4,8 +4,8 @@
 #include <vector>
 
 // States inside the size limit that JUCE's XML parser alone takes seconds over, reads past the end of,
-// recurses too deep on or never gets out of, and old states with texts longer than a state keeps today. Shared by the
-// tests and the benchmark that times their loads.
+// recurses too deep on or never gets out of, old states with texts longer than a state keeps today, and
+// private data that fills JUCE's pool of names. Shared by the tests and the benchmark that times their loads.
 namespace HostileStates
 {
 // A blob around any text: magic, little-endian length, the text, a zero byte.
@@ -35,4 +35,9 @@ std::vector<LongTexts> longTextCases();
 // ones): JUCE keeps every element and attribute name it parses in a global pool.
 juce::MemoryBlock withOwnAttributeNames (int count);
 juce::MemoryBlock withOwnElementNames (int count);
+
+// Private data (as JUCE's VST3 wrapper writes it, without the trailer around it) with "Bypass" on and
+// `count` property names, at most 768, no earlier call gave, each call's sorting before the last
+// call's: JUCE pools every name it reads, and each new name moves every later one.
+juce::MemoryBlock privateDataWithOwnNames (int count);
 } // namespace HostileStates

@@ -4,6 +4,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "engine/state/JucePrivateData.h"
+#include "support/HostileStates.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ juce::MemoryBlock nestedTrees (int depth)
 {
     Writer w;
     for (int i = 0; i < depth; ++i)
-        w.name ("t").count (0).count (i + 1 < depth ? 1 : 0);
+        w.name (i == 0 ? "JUCEPrivateData" : "t").count (0).count (i + 1 < depth ? 1 : 0);
     return w.block();
 }
 
@@ -90,6 +91,52 @@ juce::MemoryBlock treeWithProperties (int numProperties)
     return w.block();
 }
 
+juce::MemoryBlock childWithProperties (int numProperties)
+{
+    juce::ValueTree child ("child");
+    for (int i = 0; i < numProperties; ++i)
+        child.setProperty ("p" + juce::String (i), true, nullptr);
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.appendChild (child, nullptr);
+    return bytesOf (tree);
+}
+
+juce::MemoryBlock treeWithChildren (int numChildren)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    for (int i = 0; i < numChildren; ++i)
+        tree.appendChild (juce::ValueTree ("c" + juce::String (i)), nullptr);
+    return bytesOf (tree);
+}
+
+// The wrapper's tree holding this many names, its type among them: the root's properties first, then
+// children, each within the limits of one tree.
+juce::MemoryBlock treeWithNames (int numNames)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    auto node = tree;
+    for (int i = 1; i < numNames; ++i)
+    {
+        if (node.getNumProperties() < JucePrivateData::maxProperties)
+        {
+            node.setProperty ("p" + juce::String (i), true, nullptr);
+            continue;
+        }
+        node = juce::ValueTree ("c" + juce::String (i));
+        tree.appendChild (node, nullptr);
+    }
+    return bytesOf (tree);
+}
+
+juce::MemoryBlock arrayOfElements (int numElements)
+{
+    juce::Array<juce::var> elements;
+    elements.resize (numElements);
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("a", elements, nullptr);
+    return bytesOf (tree);
+}
+
 juce::MemoryBlock nestedArrays (int depth)
 {
     Writer w;
@@ -100,6 +147,19 @@ juce::MemoryBlock nestedArrays (int depth)
     return w.block();
 }
 
+// The wrapper's tree with "Bypass" and the given properties, and the given children.
+juce::ValueTree wrapperTree (std::initializer_list<const char*> properties,
+                             std::initializer_list<juce::ValueTree> children)
+{
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", true, nullptr);
+    for (const auto* name : properties)
+        tree.setProperty (name, 1, nullptr);
+    for (const auto& child : children)
+        tree.appendChild (child, nullptr);
+    return tree;
+}
+
 TEST (JucePrivateDataTest, WhatTheWrapperWritesIsReadable)
 {
     for (const bool bypassed : { false, true })
@@ -108,6 +168,32 @@ TEST (JucePrivateDataTest, WhatTheWrapperWritesIsReadable)
         privateData.setProperty ("Bypass", bypassed, nullptr);
         EXPECT_TRUE (readable (bytesOf (privateData))) << bypassed;
     }
+}
+
+// Only the wrapper's shape is read: JUCE pools every name it reads, type and property names alike.
+TEST (JucePrivateDataTest, OnlyTheWrappersShapeIsReadable)
+{
+    juce::ValueTree child ("child");
+    child.setProperty ("x", 1, nullptr);
+    juce::ValueTree childWithChild ("child");
+    childWithChild.appendChild (juce::ValueTree ("grandchild"), nullptr);
+    juce::ValueTree otherType ("PrivateData");
+    otherType.setProperty ("Bypass", true, nullptr);
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock block;
+        bool isReadable;
+    } cases[] = {
+        { "a few more flags and a child", bytesOf (wrapperTree ({ "Flag1", "Flag2", "Flag3" }, { child })), true },
+        { "another type", bytesOf (otherType), false },
+        { "a grandchild", bytesOf (wrapperTree ({}, { childWithChild })), false },
+        { "768 names of its own", HostileStates::privateDataWithOwnNames (768), false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readable (c.block), c.isReadable) << c.name;
 }
 
 TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
@@ -124,7 +210,6 @@ TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
     child.setProperty ("x", false, nullptr);
     // The same name in another tree, and any character.
     child.setProperty ("int", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf4\x8f\xbf\xbf")), nullptr);
-    child.appendChild (juce::ValueTree ("grandchild"), nullptr);
     tree.appendChild (child, nullptr);
 
     auto block = bytesOf (tree);
@@ -136,26 +221,25 @@ TEST (JucePrivateDataTest, SmallTreesOfEveryValueKindAreReadable)
 
 TEST (JucePrivateDataTest, LimitsHoldExactly)
 {
-    EXPECT_TRUE (readable (nestedTrees (JucePrivateData::maxDepth)));
-    EXPECT_FALSE (readable (nestedTrees (JucePrivateData::maxDepth + 1)));
-    EXPECT_TRUE (readable (treeWithProperties (JucePrivateData::maxEntries)));
-    EXPECT_FALSE (readable (treeWithProperties (JucePrivateData::maxEntries + 1)));
-    EXPECT_TRUE (readable (nestedArrays (JucePrivateData::maxDepth - 1)));
-    EXPECT_FALSE (readable (nestedArrays (JucePrivateData::maxDepth)));
-
-    // Many small children: the number of trees is bounded, not only each node's entries.
-    const auto wide = [] (bool withGrandchild) {
-        const int children = JucePrivateData::maxTrees - 1;
-        Writer w;
-        w.name ("JUCEPrivateData").count (0).count (children);
-        for (int i = 0; i < children; ++i)
-            w.name ("c").count (0).count (i == 0 && withGrandchild ? 1 : 0);
-        if (withGrandchild)
-            w.name ("g").count (0).count (0);
-        return w.block();
+    const struct
+    {
+        const char* name;
+        int limit;
+        juce::MemoryBlock (*withAsMany) (int);
+    } limits[] = {
+        { "properties", JucePrivateData::maxProperties, treeWithProperties },
+        { "a child's properties", JucePrivateData::maxProperties, childWithProperties },
+        { "children", JucePrivateData::maxChildren, treeWithChildren },
+        { "names", JucePrivateData::maxNames, treeWithNames },
+        { "array elements", JucePrivateData::maxArrayElements, arrayOfElements },
+        { "nested arrays", JucePrivateData::maxDepth - 1, nestedArrays }, // below the tree's level
     };
-    EXPECT_TRUE (readable (wide (false)));
-    EXPECT_FALSE (readable (wide (true)));
+
+    for (const auto& l : limits)
+    {
+        EXPECT_TRUE (readable (l.withAsMany (l.limit))) << l.name;
+        EXPECT_FALSE (readable (l.withAsMany (l.limit + 1))) << l.name;
+    }
 
     juce::MemoryBlock large (JucePrivateData::maxBytes + 1, true);
     const auto head = treeWithProperties (1);
@@ -183,6 +267,7 @@ TEST (JucePrivateDataTest, HostileDataIsRefused)
         { "empty", {} },
         { "type without its end", Writer().byte ('J').byte ('U').block() },
         { "empty type", Writer().name ("").count (0).count (0).block() },
+        { "empty child type", Writer().tree (0).count (1).name ("").count (0).count (0).block() },
         { "empty property name",
           Writer().name ("JUCEPrivateData").count (1).name ("").count (1).byte (2).count (0).block() },
         { "negative property count", Writer().name ("JUCEPrivateData").count (-1).count (0).block() },
