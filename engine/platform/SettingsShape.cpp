@@ -21,6 +21,7 @@ constexpr const char* midiInputTag = "MIDIINPUT";
 
 enum class Kind
 {
+    text,
     name,
     sampleRate,
     bufferSize,
@@ -31,6 +32,12 @@ struct AttributeShape
 {
     const char* name;
     Kind kind;
+};
+
+// A VALUE element's (PropertiesFile::saveAsXml).
+constexpr AttributeShape valueAttributes[] = {
+    { nameAttribute, Kind::text },
+    { valueAttribute, Kind::text },
 };
 
 // The attributes AudioDeviceManager writes (updateXml) and reads (initialiseFromXML).
@@ -109,6 +116,8 @@ bool hasShape (const juce::String& value, Kind kind) noexcept
 {
     switch (kind)
     {
+        case Kind::text:
+            return true;
         case Kind::name:
             return value.length() <= SettingsShape::maxNameLength;
         case Kind::sampleRate:
@@ -170,11 +179,15 @@ bool mayBeParsedAsXml (const juce::String& text) noexcept
     return false;
 }
 
+// A VALUE element holding nothing: how JUCE writes the audio set-up when there is none.
+bool isEmptyValue (const juce::XmlElement& value)
+{
+    return value.getFirstChildElement() == nullptr && value.getStringAttribute (valueAttribute).isEmpty();
+}
+
 // The device set-up of a VALUE element as PropertiesFile reads it: its one element, or its text
-// parsed (JUCE writes an empty text when there is none). Null for any other shape; `isEmpty` tells
-// an empty one.
-std::unique_ptr<juce::XmlElement> deviceSetupOf (const juce::XmlElement& value, const BoundedXml::Limits& limits,
-                                                 bool& isEmpty)
+// parsed. Null for any other shape.
+std::unique_ptr<juce::XmlElement> deviceSetupOf (const juce::XmlElement& value, const BoundedXml::Limits& limits)
 {
     std::unique_ptr<juce::XmlElement> setup;
     if (const auto* element = value.getFirstChildElement())
@@ -183,14 +196,10 @@ std::unique_ptr<juce::XmlElement> deviceSetupOf (const juce::XmlElement& value, 
     }
     else
     {
-        const auto& text = value.getStringAttribute (valueAttribute);
-        isEmpty = text.isEmpty();
-        if (isEmpty)
-            return {};
-
         // A value is parsed from a string, in one pass.
         auto valueLimits = limits;
         valueLimits.rootStartTagWithin = 0;
+        const auto& text = value.getStringAttribute (valueAttribute);
         setup = BoundedXml::parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), valueLimits);
     }
     return setup != nullptr && isDeviceSetup (*setup) ? std::move (setup) : nullptr;
@@ -199,12 +208,9 @@ std::unique_ptr<juce::XmlElement> deviceSetupOf (const juce::XmlElement& value, 
 // A VALUE element as PropertiesFile writes one: a name, and either its text or one element.
 bool isValueElement (const juce::XmlElement& value)
 {
-    if (value.getTagName() != valueTag || value.getStringAttribute (nameAttribute).isEmpty())
+    if (value.getTagName() != valueTag || value.getStringAttribute (nameAttribute).isEmpty()
+        || ! hasAttributesOf (value, valueAttributes))
         return false;
-
-    for (int i = 0; i < value.getNumAttributes(); ++i)
-        if (const auto& name = value.getAttributeName (i); name != nameAttribute && name != valueAttribute)
-            return false;
 
     const auto* child = value.getFirstChildElement();
     if (child == nullptr)
@@ -223,7 +229,7 @@ std::unique_ptr<juce::XmlElement> SettingsShape::asJuceSavesIt (const juce::XmlE
     std::set<juce::String> names;
     for (const auto* value : document.getChildIterator())
     {
-        if (value->isTextElement() || ! isValueElement (*value))
+        if (! isValueElement (*value))
             return {};
 
         const auto& name = value->getStringAttribute (nameAttribute);
@@ -236,12 +242,10 @@ std::unique_ptr<juce::XmlElement> SettingsShape::asJuceSavesIt (const juce::XmlE
         // PropertiesFile::saveAsXml writes a value that parses as XML as its element, any other as text.
         if (name == audioSetupKey)
         {
-            bool isEmpty = false;
-            auto setup = deviceSetupOf (*value, limits, isEmpty);
-            if (setup != nullptr)
-                written->addChildElement (setup.release());
-            else if (isEmpty)
+            if (isEmptyValue (*value))
                 written->setAttribute (valueAttribute, juce::String());
+            else if (auto setup = deviceSetupOf (*value, limits))
+                written->addChildElement (setup.release());
             else
                 return {};
         }

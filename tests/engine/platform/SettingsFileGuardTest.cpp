@@ -418,6 +418,7 @@ TEST_F (SettingsFileGuardTest, ShapesJuceNeverWritesAreMovedAside)
         { "a value with an empty name", fileOf ("  <VALUE name=\"\" val=\"1\"/>\n") },
         { "a value with an attribute JUCE does not write",
           fileOf ("  <VALUE name=\"windowX\" val=\"1\" type=\"int\"/>\n") },
+        { "a value with a name twice", fileOf ("  <VALUE name=\"windowX\" name=\"windowY\" val=\"1\"/>\n") },
         { "two values of one name", fileOf (textValue ("windowX", "1") + textValue ("windowX", "2")) },
         { "a value given as text and as an element",
           fileOf ("  <VALUE name=\"audioSetup\" val=\"\"><DEVICESETUP/></VALUE>\n") },
